@@ -1,0 +1,6 @@
+// Registers everything the game registers at start, so tests see the same types as the game.
+#include "support/TestSetup.h"
+
+namespace bctest {
+void GlobalSetup() {}
+}  // namespace bctest

@@ -1,0 +1,6 @@
+// Process-wide set-up shared by every test program.
+#pragma once
+
+namespace bctest {
+void GlobalSetup();
+}
