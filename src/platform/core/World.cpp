@@ -60,10 +60,23 @@ bool IsRoutineRunning(RoutineHandle handle) {
   return w && w->IsRoutineRunning(handle);
 }
 
+namespace {
+std::vector<void (*)(World&)>& DefaultSystems() {
+  static std::vector<void (*)(World&)> factories;
+  return factories;
+}
+}  // namespace
+
+void World::AddDefaultSystem(void (*factory)(World&)) {
+  auto& f = DefaultSystems();
+  if (std::find(f.begin(), f.end(), factory) == f.end()) f.push_back(factory);
+}
+
 World::World() : serial_(nextSerial_++) {
   slots_.push_back({});  // index 0 stays "no object"
   current_ = this;
   keptScene_ = CreateScene("DontDestroyOnLoad", -1);
+  for (auto factory : DefaultSystems()) factory(*this);
 }
 
 World::~World() {

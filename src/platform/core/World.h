@@ -35,6 +35,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // Systems every new world starts with (input, tweens, physics ...); modules add theirs at start-up.
+  static void AddDefaultSystem(void (*factory)(World&));
+
   static World& Current();
   static World* CurrentOrNull();
   uint32_t Serial() const { return serial_; }
