@@ -40,15 +40,28 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-const std::string& PersistentData::Path() {
+namespace {
+// Resolved once per SetPath: the folder is looked up and created on first use only.
+std::string& Resolved() {
   static std::string resolved;
-  resolved = Override().empty() ? DefaultPath() : Override();
-  std::error_code ec;
-  std::filesystem::create_directories(resolved, ec);
+  return resolved;
+}
+}  // namespace
+
+const std::string& PersistentData::Path() {
+  std::string& resolved = Resolved();
+  if (resolved.empty()) {
+    resolved = Override().empty() ? DefaultPath() : Override();
+    std::error_code ec;
+    std::filesystem::create_directories(resolved, ec);
+  }
   return resolved;
 }
 
-void PersistentData::SetPath(const std::string& path) { Override() = path; }
+void PersistentData::SetPath(const std::string& path) {
+  Override() = path;
+  Resolved().clear();
+}
 
 bool PersistentData::WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string temp = path + ".tmp";
