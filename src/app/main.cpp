@@ -1,2 +1,22 @@
-// burgercorner: parses the command line and runs the game.
-int main() { return 0; }
+// burgercorner: parses the command line, registers the game's types and runs the game.
+#include <cstdio>
+
+#include "app/Registration.h"
+#include "platform/app/RunOptions.h"
+#include "platform/app/Runner.h"
+
+int main(int argc, char** argv) {
+  engine::RunOptions options;
+  bool help = false;
+  std::string error;
+  if (!engine::ParseRunOptions(argc, argv, options, help, error)) {
+    std::fprintf(stderr, "burgercorner: %s\n", error.c_str());
+    return 2;
+  }
+  if (help) {
+    std::fputs(engine::RunOptionsHelp(), stdout);
+    return 0;
+  }
+  bc::RegisterEverything();
+  return engine::RunGame(options, bc::GameHooks());
+}

@@ -1,6 +1,8 @@
 // Registers everything the game registers at start, so tests see the same types as the game.
 #include "support/TestSetup.h"
 
+#include "app/Registration.h"
+
 namespace bctest {
-void GlobalSetup() {}
+void GlobalSetup() { bc::RegisterEverything(); }
 }  // namespace bctest

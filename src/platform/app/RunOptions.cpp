@@ -1,0 +1,147 @@
+// Command-line parsing for burgercorner.
+#include "platform/app/RunOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+bool ParseLong(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* RunOptionsHelp() {
+  return "usage: burgercorner [flags]\n"
+         "  --help               this text\n"
+         "  --headless           no window and no rendering (tests, automated play)\n"
+         "  --offscreen          render without a display (screenshots on a machine with no X server)\n"
+         "  --window WxH         window size (default 1280x720)\n"
+         "  --fullscreen         fullscreen window\n"
+         "  --touch              the mouse acts as a touch (phone-style play)\n"
+         "  --scene NAME         first scene (default: the first scene of the build)\n"
+         "  --frames N           quit after N frames\n"
+         "  --seconds S          quit after S seconds of game time\n"
+         "  --dt SECONDS         fixed frame time (headless default 1/60)\n"
+         "  --data-dir DIR       folder for saves and preferences\n"
+         "  --autoplay           the automated player plays\n"
+         "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
+         "  --physics-debug      draw collider outlines\n"
+         "  --log                force log output on\n";
+}
+
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& help, std::string& error) {
+  help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = "missing value for " + flag;
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      help = true;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--offscreen") {
+      o.offscreen = true;
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (flag == "--touch") {
+      o.touch = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--log") {
+      o.log = true;
+    } else if (flag == "--physics-debug") {
+      o.physicsDebug = true;
+    } else if (flag == "--window") {
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384) {
+        error = "bad value for --window: " + v + " (expected WxH, e.g. 1280x720)";
+        return false;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else if (flag == "--scene") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for --scene: empty name";
+        return false;
+      }
+      o.scene = v;
+    } else if (flag == "--frames") {
+      if (!value(v)) return false;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 0) {
+        error = "bad value for --frames: " + v;
+        return false;
+      }
+      o.frames = n;
+    } else if (flag == "--seconds") {
+      if (!value(v)) return false;
+      double s = 0;
+      if (!ParseDouble(v, s) || s < 0) {
+        error = "bad value for --seconds: " + v;
+        return false;
+      }
+      o.seconds = s;
+    } else if (flag == "--dt") {
+      if (!value(v)) return false;
+      double d = 0;
+      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
+        error = "bad value for --dt: " + v + " (seconds, above 0 and at most 1)";
+        return false;
+      }
+      o.dt = static_cast<float>(d);
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for --data-dir: empty path";
+        return false;
+      }
+      o.dataDir = v;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return false;
+      const size_t colon = v.find(':');
+      double t = 0;
+      if (colon == std::string::npos || !ParseDouble(v.substr(0, colon), t) || t < 0 || colon + 1 >= v.size()) {
+        error = "bad value for --screenshot: " + v + " (expected SECONDS:PATH)";
+        return false;
+      }
+      o.screenshots.push_back({t, v.substr(colon + 1)});
+    } else {
+      error = "unknown flag: " + flag + " (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

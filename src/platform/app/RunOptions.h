@@ -1,0 +1,38 @@
+// What the command line asks of a run of the game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenshotRequest {
+  double atSeconds = 0;  // seconds since start (unscaled game time)
+  std::string path;
+};
+
+struct RunOptions {
+  bool headless = false;   // no window, no GL: the null backend
+  bool offscreen = false;  // render without a display (SDL's offscreen driver)
+  bool fullscreen = false;
+  bool touch = false;      // the mouse acts as a touch
+  bool autoplay = false;
+  bool log = false;
+  bool physicsDebug = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  std::string scene;                // empty: the first scene of the build
+  std::optional<long> frames;       // stop after this many frames
+  std::optional<double> seconds;    // stop after this much unscaled game time
+  std::optional<float> dt;          // fixed frame time (headless default 1/60)
+  std::string dataDir;
+  std::vector<ScreenshotRequest> screenshots;
+};
+
+// Parses argv. On a bad or unknown flag returns false with a one-line message naming it;
+// `--help` sets `help`.
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, bool& help, std::string& error);
+const char* RunOptionsHelp();
+
+}  // namespace engine

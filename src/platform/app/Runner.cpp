@@ -1,0 +1,102 @@
+// The frame loop driver shared by the windowed, offscreen and headless runs.
+#include "platform/app/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/app/Backend.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/files/PersistentData.h"
+#include "platform/input/Input.h"
+
+namespace engine {
+namespace {
+BackendFactory& Factory() {
+  static BackendFactory factory;
+  return factory;
+}
+}  // namespace
+
+void SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
+BackendFactory GetBackendFactory() { return Factory(); }
+
+int RunGame(const RunOptions& options, const RunHooks& hooks) {
+  if (options.log) Log::ForceOn();
+  if (!options.dataDir.empty()) PersistentData::SetPath(options.dataDir);
+  Input::SetMouseAsTouch(options.touch);
+
+  std::unique_ptr<Backend> backend;
+  if (!options.headless) {
+    if (!Factory()) {
+      std::fprintf(stderr, "burgercorner: this build has no renderer; use --headless\n");
+      return 1;
+    }
+    backend = Factory()(options);
+    std::string error;
+    if (!backend || !backend->Init(options, error)) {
+      std::fprintf(stderr, "burgercorner: cannot open a window: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!options.screenshots.empty()) {
+    std::fprintf(stderr, "burgercorner: --screenshot needs a renderer (drop --headless, or add --offscreen)\n");
+    return 2;
+  }
+
+  World world;
+  if (hooks.onWorldCreated) hooks.onWorldCreated(world, options);
+  if (hooks.startScene && !hooks.startScene(world, options.scene)) {
+    std::fprintf(stderr, "burgercorner: unknown scene: %s\n", options.scene.c_str());
+    return 2;
+  }
+
+  const bool realTime = backend && backend->RealTime() && !options.dt;
+  const float fixedDt = options.dt.value_or(1.0f / 60.0f);
+  std::vector<ScreenshotRequest> shots = options.screenshots;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  long frames = 0;
+  int exitCode = 0;
+  while (true) {
+    if (backend && !backend->PumpEvents()) break;
+    float dt = fixedDt;
+    if (realTime) {
+      const auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (dt > 0.25f) dt = 0.25f;  // a stall (debugger, drag) must not jump the game
+    }
+    if (hooks.beforeFrame) hooks.beforeFrame(world);
+    world.Frame(dt);
+    ++frames;
+    if (backend) backend->Render(world);
+
+    const double t = world.GetTime().unscaledTime;
+    for (auto it = shots.begin(); it != shots.end();) {
+      if (t + 1e-9 >= it->atSeconds) {
+        std::string error;
+        if (!backend->Screenshot(it->path, error)) {
+          std::fprintf(stderr, "burgercorner: screenshot %s failed: %s\n", it->path.c_str(), error.c_str());
+          exitCode = 1;
+        }
+        it = shots.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (options.frames && frames >= *options.frames) break;
+    if (options.seconds && t + 1e-9 >= *options.seconds) break;
+
+    // Frame pacing to the target frame rate when running against the wall clock.
+    const int target = world.GetTime().targetFrameRate;
+    if (realTime && target > 0) {
+      const auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+  }
+  world.SendApplicationQuit();
+  return exitCode;
+}
+
+}  // namespace engine

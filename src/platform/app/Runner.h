@@ -1,0 +1,26 @@
+// Runs the game: applies the options, opens the backend, loads the first scene and drives the frame
+// loop until the window closes or the frame/second limit is reached.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/app/RunOptions.h"
+
+namespace engine {
+
+class World;
+
+struct RunHooks {
+  // Loads the first scene into the world; false when it does not exist.
+  std::function<bool(World&, const std::string& scene)> startScene;
+  // Called once per frame before World::Frame (the automated player feeds input here).
+  std::function<void(World&)> beforeFrame;
+  // Called once after the world exists (systems, autoplay set-up).
+  std::function<void(World&, const RunOptions&)> onWorldCreated;
+};
+
+// Returns the process exit code.
+int RunGame(const RunOptions& options, const RunHooks& hooks);
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Texture pixel storage.
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  Touch();
+}
+
+void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// A 2D image in RGBA8: decoded pictures, generated sprites, the font atlas. Pixels stay on the CPU
+// side (headless runs and tests read them); a GPU backend uploads them when `version` changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Asset.h"
+
+namespace engine {
+
+class Texture : public Asset {
+ public:
+  Texture() = default;
+  Texture(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Rows from the bottom up, 4 bytes a pixel.
+  std::vector<uint8_t>& Pixels() { return pixels_; }
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  void Resize(int width, int height);
+  void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Marks the pixels changed so a GPU copy is refreshed.
+  void Touch() { ++version; }
+  bool filterLinear = true;
+  bool clampEdges = true;
+  uint64_t version = 1;
+  // Backend-owned.
+  uint32_t gpuHandle = 0;
+  uint64_t gpuVersion = 0;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine
