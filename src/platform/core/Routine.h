@@ -21,6 +21,8 @@ struct RoutineWait {
   double until = 0;
   uint64_t frame = 0;
   std::function<bool()> predicate;
+  // The innermost routine of the chain, the one that suspended; it is the one to resume.
+  std::coroutine_handle<> suspended;
 };
 
 // Anything that finishes later (a scene load, a web request) and can be awaited: co_await op.
@@ -137,7 +139,9 @@ struct Awaiter {
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    fill(*h.promise().wait);
+    RoutineWait& w = *h.promise().wait;
+    fill(w);
+    w.suspended = h;
   }
   void await_resume() const noexcept {}
 };

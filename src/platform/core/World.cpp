@@ -773,10 +773,12 @@ void World::TickRoutines() {
     }
     // The predicate may have stopped this routine.
     if (!due || e->dead) continue;
+    std::coroutine_handle<> leaf = w.suspended ? w.suspended : e->handle;
     w.kind = RoutineWait::Kind::None;
     w.predicate = nullptr;
+    w.suspended = {};
     e->running = true;
-    e->handle.resume();
+    leaf.resume();
     e->running = false;
     if (e->handle.done() || e->stopped) {
       e->handle.destroy();
