@@ -13,7 +13,27 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Asset
   return cache;
 }
 
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& AssetDatabase::Pinned() {
+  static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> pinned;
+  return pinned;
+}
+
+size_t AssetDatabase::ReleaseUnused() {
+  size_t released = 0;
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
 std::shared_ptr<Asset> AssetDatabase::LoadAny(std::type_index kind, const std::string& name, std::string* error) {
+  if (auto it = Pinned().find({kind, name}); it != Pinned().end()) return it->second;
   auto& cache = Cache();
   if (auto it = cache.find({kind, name}); it != cache.end()) return it->second;
   auto loader = Loaders().find(kind);

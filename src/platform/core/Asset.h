@@ -37,17 +37,24 @@ class AssetDatabase {
     return std::dynamic_pointer_cast<A>(LoadAny(std::type_index(typeid(A)), name, error));
   }
   // Makes an asset known under a name (generated content, tests).
+  // Made in code, these have no loader to bring them back, so ReleaseUnused keeps them.
   template <class A>
   static void Add(const std::string& name, std::shared_ptr<A> asset) {
     asset->SetName(name);
-    Cache()[{std::type_index(typeid(A)), name}] = asset;
+    Pinned()[{std::type_index(typeid(A)), name}] = asset;
   }
-  static void Clear() { Cache().clear(); }
+  static void Clear() {
+    Cache().clear();
+    Pinned().clear();
+  }
+  // Drops cached assets that nothing else holds; they load again on next use.
+  static size_t ReleaseUnused();
 
  private:
   static std::shared_ptr<Asset> LoadAny(std::type_index kind, const std::string& name, std::string* error);
   static std::map<std::type_index, Loader>& Loaders();
   static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Cache();
+  static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Pinned();
 };
 
 }  // namespace engine

@@ -1,0 +1,9 @@
+// Align: snaps its object onto a node.
+#include "core/Align.h"
+
+void Align::AlignTransform(engine::Transform* t) {
+  if (!t) return;
+  GetTransform().SetPositionAndRotation(t->Position(), t->Rotation());
+}
+
+void Align::Reflect(engine::TypeBuilder<Align>& t) { t.Operation("AlignTransform", &Align::AlignTransform); }
