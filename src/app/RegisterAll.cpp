@@ -2,6 +2,7 @@
 #include "app/Registration.h"
 
 #include "platform/input/Input.h"
+#include "platform/tween/TweenTypes.h"
 
 namespace bc {
 
@@ -10,6 +11,7 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
+  engine::RegisterTweenTypes();
 }
 
 engine::RunHooks GameHooks() {
