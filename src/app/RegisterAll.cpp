@@ -2,6 +2,8 @@
 #include "app/Registration.h"
 
 #include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/demo/SceneDemoTypes.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace bc {
@@ -11,11 +13,17 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
+  engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
 }
 
 engine::RunHooks GameHooks() {
   engine::RunHooks hooks;
+  // The first scene switches in at the end of the first frame; no name means build index 0.
+  hooks.startScene = [](engine::World&, const std::string& scene) {
+    auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
+    return !op->Failed();
+  };
   return hooks;
 }
 

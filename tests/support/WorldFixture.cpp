@@ -38,4 +38,35 @@ void WorldFixture::Restart() {
   world_ = std::make_unique<engine::World>();
 }
 
+engine::SceneLoadResult WorldFixture::LoadSceneJson(const std::string& json, bool strict, const std::string& name) {
+  engine::SceneLoadResult result = engine::LoadSceneFromJson(json, name, strict);
+  if (strict && !result.ok) ADD_FAILURE() << "scene \"" << name << "\" did not load:\n" << result.report.Text();
+  return result;
+}
+
+engine::Scene WorldFixture::LoadScene(const std::string& name, engine::LoadSceneMode mode) {
+  engine::SceneManager::SetStrict(true);
+  auto op = engine::SceneManager::LoadScene(name, mode);
+  for (int i = 0; i < 10 && !op->IsDone() && !op->Failed(); ++i) Step();
+  engine::SceneManager::SetStrict(false);
+  if (!op->IsDone()) {
+    ADD_FAILURE() << "scene \"" << name << "\" did not load:\n" << op->Problems().Text();
+    return {};
+  }
+  return op->LoadedScene();
+}
+
+engine::GameObject* WorldFixture::FindPath(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  for (engine::GameObject* g : world_->AllObjects()) {
+    if (!g || g->IsBeingDestroyed() || g->GetTransform().Parent() || g->Name() != rootName) continue;
+    if (slash == std::string::npos) return g;
+    if (engine::Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1))) {
+      return &t->GetGameObject();
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace bctest

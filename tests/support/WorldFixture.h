@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
 
 namespace bctest {
 
@@ -34,6 +35,16 @@ class WorldFixture : public ::testing::Test {
 
   // A new world (a restart of the game on the same data folder).
   void Restart();
+
+  // Loads an inline scene at once, beside what is loaded; strict by default, so any problem in the
+  // text fails the test. Returns after Awake/OnEnable of the scene, before any Start.
+  engine::SceneLoadResult LoadSceneJson(const std::string& json, bool strict = true,
+                                        const std::string& name = "Test");
+  // Loads a scene of the build list through the scene manager (strict), stepping frames until the
+  // switch happened. Returns after Awake/OnEnable of the scene, before any Start.
+  engine::Scene LoadScene(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single);
+  // A loaded object by path of names from a root ("Shop/Counter"), inactive ones included; null if none.
+  engine::GameObject* FindPath(const std::string& path) const;
 
  private:
   std::unique_ptr<engine::World> world_;

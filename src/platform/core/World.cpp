@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine {
 
@@ -173,18 +174,17 @@ void World::EndBatch() {
   std::vector<Ref<Component>> extra;
   extra.swap(batchComponents_);
   std::vector<Ref<Behaviour>> order;
+  // Scene loads put thousands of behaviours in one batch: a linear search per extra is too slow.
+  std::unordered_set<const Behaviour*> listed;
   for (const Ref<GameObject>& ref : objects) {
     GameObject* g = ref.Get();
     if (!g) continue;
     for (const auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) order.emplace_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && listed.insert(b).second) order.emplace_back(b);
     }
   }
   for (const Ref<Component>& ref : extra) {
-    if (auto* b = dynamic_cast<Behaviour*>(ref.Get())) {
-      Ref<Behaviour> br(b);
-      if (std::find(order.begin(), order.end(), br) == order.end()) order.push_back(br);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(ref.Get()); b && listed.insert(b).second) order.emplace_back(b);
   }
   for (const Ref<Behaviour>& ref : order) {
     Behaviour* b = ref.Get();
