@@ -1,6 +1,7 @@
 // The one list of module registrations; each module adds its line here.
 #include "app/Registration.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/demo/SceneDemoTypes.h"
@@ -13,6 +14,7 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
+  engine::RegisterAudio();
   engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
 }
