@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "app/Registration.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/Application.h"
 #include "platform/app/RunOptions.h"
 #include "platform/app/Runner.h"
 
@@ -18,5 +20,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bc::RegisterEverything();
+  // Headless runs play into the recorder and never launch a browser.
+  engine::Audio::Configure(options);
+  engine::Application::Configure(options);
   return engine::RunGame(options, bc::GameHooks());
 }

@@ -8,6 +8,7 @@
 #include "platform/app/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/device/Application.h"
 #include "platform/files/PersistentData.h"
 #include "platform/input/Input.h"
 
@@ -60,6 +61,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   int exitCode = 0;
   while (true) {
     if (backend && !backend->PumpEvents()) break;
+    if (Application::QuitRequested()) break;
     float dt = fixedDt;
     if (realTime) {
       const auto now = Clock::now();
