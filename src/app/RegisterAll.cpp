@@ -3,6 +3,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/demo/SceneDemoTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -14,6 +15,7 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
+  engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
@@ -21,6 +23,9 @@ void RegisterEverything() {
 
 engine::RunHooks GameHooks() {
   engine::RunHooks hooks;
+  hooks.onWorldCreated = [](engine::World&, const engine::RunOptions& options) {
+    engine::Physics::SetDebugDrawEnabled(options.physicsDebug);
+  };
   // The first scene switches in at the end of the first frame; no name means build index 0.
   hooks.startScene = [](engine::World&, const std::string& scene) {
     auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
