@@ -2,6 +2,7 @@
 #include "app/Registration.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
@@ -19,6 +20,7 @@ void RegisterEverything() {
   engine::RegisterAudio();
   engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
+  engine::RegisterCameraSystem();
 }
 
 engine::RunHooks GameHooks() {

@@ -1,0 +1,28 @@
+// Registration of the camera module's components and enums.
+#include "platform/camera/CameraTypes.h"
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/ImpulseSource.h"
+#include "platform/camera/VirtualCamera.h"
+
+namespace engine {
+
+void RegisterCameraSystem() {
+  RegisterEnum<BlendStyle>({{"Cut", BlendStyle::Cut},
+                            {"EaseInOut", BlendStyle::EaseInOut},
+                            {"EaseIn", BlendStyle::EaseIn},
+                            {"EaseOut", BlendStyle::EaseOut},
+                            {"HardIn", BlendStyle::HardIn},
+                            {"HardOut", BlendStyle::HardOut},
+                            {"Linear", BlendStyle::Linear},
+                            {"Custom", BlendStyle::Custom}});
+  RegisterEnum<CameraUpdateMethod>({{"FixedUpdate", CameraUpdateMethod::FixedUpdate},
+                                    {"LateUpdate", CameraUpdateMethod::LateUpdate},
+                                    {"SmartUpdate", CameraUpdateMethod::SmartUpdate},
+                                    {"ManualUpdate", CameraUpdateMethod::ManualUpdate}});
+  RegisterType<CameraBrain>();
+  RegisterType<VirtualCamera>();
+  RegisterType<ImpulseSource>();
+}
+
+}  // namespace engine
