@@ -1,13 +1,19 @@
 // The one list of module registrations; each module adds its line here.
 #include "app/Registration.h"
 
+#include <memory>
+
+#include "app/AutoPlayer.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/demo/SceneDemoTypes.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/ui/RegisterUi.h"
 
 namespace bc {
 
@@ -16,17 +22,26 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
+  RegisterGameTypes();
   engine::RegisterPhysics();
   engine::RegisterAudio();
+  engine::RegisterRenderModule();
   engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
   engine::RegisterCameraSystem();
+  engine::RegisterUi();
 }
 
 engine::RunHooks GameHooks() {
   engine::RunHooks hooks;
-  hooks.onWorldCreated = [](engine::World&, const engine::RunOptions& options) {
+  auto autoplayer = std::make_shared<AutoPlayer>();
+  auto autoplay = std::make_shared<bool>(false);
+  hooks.onWorldCreated = [autoplay](engine::World&, const engine::RunOptions& options) {
     engine::Physics::SetDebugDrawEnabled(options.physicsDebug);
+    *autoplay = options.autoplay;
+  };
+  hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {
+    if (*autoplay) autoplayer->BeforeFrame(world);
   };
   // The first scene switches in at the end of the first frame; no name means build index 0.
   hooks.startScene = [](engine::World&, const std::string& scene) {

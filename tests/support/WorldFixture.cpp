@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/device/Screen.h"
 #include "platform/files/PersistentData.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace bctest {
 
@@ -13,6 +16,9 @@ WorldFixture::WorldFixture() {
   char* made = ::mkdtemp(templ.data());
   dataDir_ = made ? made : templ;
   engine::PersistentData::SetPath(dataDir_);
+  engine::PlayerPrefs::Reload();
+  engine::Input::Reset();
+  engine::Screen::SetSize(1280, 720);
   engine::Log::StartCapture();
   world_ = std::make_unique<engine::World>();
 }

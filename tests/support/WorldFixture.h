@@ -21,9 +21,12 @@ class WorldFixture : public ::testing::Test {
   engine::World& world() { return *world_; }
   const std::string& dataDir() const { return dataDir_; }
 
+ public:
   // Steps frames of `dt` (1/60 s unless changed) of unscaled time.
   void Step(int frames = 1);
   void StepSeconds(double seconds);
+
+ protected:
   void SetFrameTime(float dt) { dt_ = dt; }
   float FrameTime() const { return dt_; }
 

@@ -243,9 +243,40 @@ std::vector<float> Beep() {
   return s;
 }
 
+// A light, looping shop tune: a plucked melody over a walking bass, 16 beats at 112 bpm. The
+// loop length is a whole number of beats so it repeats without a seam.
+std::vector<float> Music() {
+  constexpr float kBeat = 60.0f / 112.0f;
+  // Semitones from A4 per half beat (-99: rest); bass per beat.
+  const int melody[32] = {3, -99, 7, 10, 12, -99, 10, 7, 5, -99, 8, 12, 15, -99, 12, 8,
+                          3, -99, 7, 10, 14, 12, 10, 7, 5, 7, 8, 7, 3, -99, -99, -99};
+  const int bass[16] = {-21, -14, -21, -14, -16, -9, -16, -9, -21, -14, -21, -14, -19, -12, -16, -14};
+  const float seconds = 16 * kBeat;
+  auto hz = [](int semis) { return 440.0f * std::pow(2.0f, static_cast<float>(semis) / 12.0f); };
+  auto s = Render(seconds, [&](float t, int) {
+    const int half = static_cast<int>(t / (kBeat * 0.5f)) % 32;
+    const float tHalf = std::fmod(t, kBeat * 0.5f);
+    float v = 0;
+    if (melody[half] > -99) {
+      const float f = hz(melody[half]);
+      const float env = std::exp(-tHalf * 7.0f) * std::min(1.0f, tHalf / 0.004f);
+      v += 0.45f * env * (std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * 2 * f * t));
+    }
+    const int beat = static_cast<int>(t / kBeat) % 16;
+    const float tBeat = std::fmod(t, kBeat);
+    const float fb = hz(bass[beat]);
+    const float phase = std::fmod(fb * t, 1.0f);
+    const float triangle = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    v += 0.35f * std::exp(-tBeat * 3.0f) * std::min(1.0f, tBeat / 0.01f) * triangle;
+    return v;
+  });
+  Normalise(s, 0.6f);
+  return s;
+}
+
 const std::pair<const char*, std::vector<float> (*)()> kRecipes[] = {
     {"click", Click}, {"pop", Pop},     {"sizzle", Sizzle}, {"coin", Coin}, {"whoosh", Whoosh},
-    {"cheer", Cheer}, {"chime", Chime}, {"step", Step},     {"beep", Beep}};
+    {"cheer", Cheer}, {"chime", Chime}, {"step", Step},     {"beep", Beep}, {"music", Music}};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ class SynthClips {
   static constexpr int kFrequency = 44100;
 
   // A fresh clip for a built-in name ("click", "pop", "sizzle", "coin", "whoosh", "cheer", "chime",
-  // "step", "beep"), named after it; null for any other name. The same name always gives the same
+  // "step", "beep", and "music", a shop tune that loops), named after it; null for any other name. The same name always gives the same
   // samples. "sizzle" loops without a seam.
   static std::shared_ptr<AudioClip> Make(const std::string& name);
   static const std::vector<std::string>& Names();

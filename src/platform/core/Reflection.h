@@ -176,6 +176,13 @@ TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*fn)
                                   using Target = std::remove_pointer_t<Arg>;
                                   Object* o = nullptr;
                                   if (const auto* r = std::get_if<Ref<Object>>(&arg)) o = r->Get();
+                                  // An object given where a component is wanted passes that component.
+                                  if constexpr (std::is_base_of_v<Component, Target> &&
+                                                requires { Target::StaticTypeName(); }) {
+                                    o = codec_detail::ComponentOrObject(o, &TypeOf<Target>(), false);
+                                  } else if constexpr (std::is_same_v<Target, GameObject>) {
+                                    o = codec_detail::ComponentOrObject(o, nullptr, true);
+                                  }
                                   (t->*fn)(dynamic_cast<Target*>(o));
                                 }
                               }});

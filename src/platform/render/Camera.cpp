@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTextureSize.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("clearFlags", &Camera::clearFlags)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("rect", &Camera::rect);
+      .Field("rect", &Camera::rect)
+      .Field("targetTexture", &Camera::targetTexture);
 }
 
 Camera* Camera::Main() {

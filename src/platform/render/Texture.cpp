@@ -1,9 +1,21 @@
 // Texture pixel storage.
 #include "platform/render/Texture.h"
 
+#include "platform/render/GpuResources.h"
+
 namespace engine {
 
 Texture::Texture(int width, int height) { Resize(width, height); }
+
+Texture::Texture(const Texture& other)
+    : Asset(other),
+      filterLinear(other.filterLinear),
+      clampEdges(other.clampEdges),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_) {}
+
+Texture::~Texture() { GpuResources::Release(GpuObjectKind::Texture, gpuHandle, gpuContext); }
 
 void Texture::Resize(int width, int height) {
   width_ = width < 0 ? 0 : width;

@@ -14,6 +14,9 @@ class Texture : public Asset {
  public:
   Texture() = default;
   Texture(int width, int height);
+  ~Texture() override;
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) = delete;
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Rows from the bottom up, 4 bytes a pixel.
@@ -26,9 +29,15 @@ class Texture : public Asset {
   bool filterLinear = true;
   bool clampEdges = true;
   uint64_t version = 1;
-  // Backend-owned.
+  // Backend-owned. `gpuContext` says which GL context the handle belongs to (GpuResources.h).
   uint32_t gpuHandle = 0;
   uint64_t gpuVersion = 0;
+  uint32_t gpuContext = 0;
+  // Set for the colour of a render texture: the GPU copy is the real image (drawn by a camera)
+  // and the CPU pixels are only uploaded when someone writes them (a video frame) and Touches.
+  bool gpuRendered = false;
+  // Found at upload: every pixel is fully opaque, so what shows it need not blend.
+  bool gpuOpaque = false;
 
  private:
   int width_ = 0;

@@ -55,7 +55,8 @@ TEST(AudioClip, EveryBuiltInEffectLoadsByNameAsAShortAudibleMonoClip) {
   const Expect table[] = {
       {"click", 0.01f, 0.06f, false}, {"pop", 0.05f, 0.15f, false},  {"sizzle", 1.0f, 3.0f, true},
       {"coin", 0.2f, 0.6f, false},    {"whoosh", 0.3f, 0.8f, false}, {"cheer", 1.0f, 2.5f, false},
-      {"chime", 0.8f, 2.0f, false},   {"step", 0.05f, 0.2f, false},  {"beep", 0.1f, 0.2f, false}};
+      {"chime", 0.8f, 2.0f, false},   {"step", 0.05f, 0.2f, false},  {"beep", 0.1f, 0.2f, false},
+      {"music", 8.0f, 9.0f, true}};
   ASSERT_EQ(SynthClips::Names().size(), std::size(table));
   for (const Expect& e : table) {
     SCOPED_TRACE(e.name);

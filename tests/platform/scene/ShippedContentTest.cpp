@@ -49,7 +49,8 @@ TEST_F(ShippedContentTest, EveryPrefabLoadsWithoutAProblem) {
 TEST_F(ShippedContentTest, TheSandboxSpawnsCratesOnItsRoutineAndEachSpawnReversesTheTurntable) {
   const Scene sandbox = LoadScene("sandbox");
   EXPECT_EQ(sandbox.name, "Sandbox");
-  EXPECT_EQ(sandbox.buildIndex, 0);
+  EXPECT_EQ(sandbox.buildIndex, SceneCatalog::BuildIndexOf("Sandbox"));
+  EXPECT_GE(sandbox.buildIndex, 0);
   Spawner* spawner = FindPath("CrateSpawner")->GetComponent<Spawner>();
   Spinner* turntable = FindPath("Turntable")->GetComponent<Spinner>();
   Spinner* lid = FindPath("StartCrate/Lid")->GetComponent<Spinner>();

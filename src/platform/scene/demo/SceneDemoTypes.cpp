@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/demo/Spawner.h"
 #include "platform/scene/demo/Spinner.h"
+#include "platform/scene/demo/TriggerColorZone.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ void RegisterSceneDemoTypes() {
   RegisterEnum<Space>({{"World", Space::World}, {"Self", Space::Self}});
   RegisterType<Spinner>();
   RegisterType<Spawner>();
+  RegisterType<TriggerColorZone>();
+  RegisterType<ClickBouncer>();
 }
 
 }  // namespace engine

@@ -1,0 +1,48 @@
+// The player's first-person input: walking with WASD/arrows (or a left-thumb stick in touch mode)
+// and looking with the mouse (held right button) or a drag on the right half of the screen.
+// CanControl gates both; the HUD turns it off during camera focus shots.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+class FirstPersonController : public engine::Behaviour {
+  ENGINE_TYPE(FirstPersonController, engine::Behaviour)
+
+ public:
+  bool CanControl = true;
+  float walkSpeed = 3.0f;
+  float runSpeed = 5.0f;
+  float lookSensitivity = 0.15f;  // degrees per pixel of mouse or finger movement
+  float minPitch = -70.0f;
+  float maxPitch = 75.0f;
+  // The node that pitches (the camera's parent); the body itself yaws.
+  engine::Ref<engine::Transform> cameraRoot;
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // The walking direction asked for this frame, in the body's local x (right) and z (forward).
+  engine::Vector2 MoveInput() const { return move_; }
+  float Pitch() const { return pitch_; }
+  // Looks by the given degrees (used by the touch look and the automated player).
+  void Look(float yawDegrees, float pitchDegrees);
+
+  static void Reflect(engine::TypeBuilder<FirstPersonController>& t);
+
+ private:
+  void ReadTouches();
+  engine::Vector2 move_{0, 0};
+  bool running_ = false;
+  float pitch_ = 0;
+  int stickFinger_ = -1;
+  engine::Vector2 stickOrigin_{0, 0};
+  int lookFinger_ = -1;
+};

@@ -1,0 +1,34 @@
+// HudShortcuts: keys to HUD buttons.
+#include "core/HudShortcuts.h"
+
+#include "core/UIManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+using namespace engine;
+
+namespace {
+void PressIfShown(const Ref<Button>& button) {
+  Button* b = button.Get();
+  if (b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable()) b->onClick.Invoke();
+}
+}  // namespace
+
+void HudShortcuts::Update() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    GameObject* pause = ui->PausePanel.Get();
+    if (pause && pause->ActiveSelf()) {
+      ui->Resume();
+    } else if (Time::TimeScale() > 0) {
+      ui->Pause();
+    }
+    return;
+  }
+  if (ui->isFocus) return;
+  if (Input::GetKeyDown(KeyCode::E)) PressIfShown(ui->ActionButton);
+  if (Input::GetKeyDown(KeyCode::R)) PressIfShown(ui->PlaceObjects);
+  if (Input::GetKeyDown(KeyCode::F)) PressIfShown(ui->Flipper);
+  if (Input::GetKeyDown(KeyCode::Q)) PressIfShown(ui->Throw);
+}

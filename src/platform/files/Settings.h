@@ -1,0 +1,18 @@
+// Settings files under config/ (JSON with comments): addresses, identifiers, switches. Read once
+// per file and cached; a missing file or key gives the caller's default and a logged warning.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Settings {
+ public:
+  // `file` is a name inside the config folder ("links.json").
+  static std::string GetString(const std::string& file, const std::string& key, const std::string& fallback);
+  // The config folder: $BC_CONFIG_DIR if set, else the source tree's config/.
+  static std::string Folder();
+  static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Mesh storage, normals, bounds and blend-shape evaluation.
+#include "platform/render/Mesh.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuResources.h"
+
+namespace engine {
+namespace {
+Vector3 SafeNormalize(const Vector3& v, const Vector3& fallback) {
+  const float len = glm::length(v);
+  return len > 1e-12f ? v / len : fallback;
+}
+
+// Area-weighted face normals summed into the vertices of each face.
+void FaceNormals(const std::vector<Vector3>& positions, const std::vector<uint32_t>& triangles,
+                 std::vector<Vector3>& out) {
+  out.assign(positions.size(), Vector3(0));
+  const size_t n = positions.size();
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    const Vector3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+    out[a] += face;
+    out[b] += face;
+    out[c] += face;
+  }
+  for (Vector3& v : out) v = SafeNormalize(v, math::Up());
+}
+
+struct PositionKey {
+  int64_t x, y, z;
+  bool operator==(const PositionKey&) const = default;
+};
+struct PositionKeyHash {
+  size_t operator()(const PositionKey& k) const {
+    return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+  }
+};
+PositionKey KeyOf(const Vector3& p) {
+  constexpr float kWeld = 1e4f;  // positions closer than 0.1 mm are one corner
+  return {std::llround(p.x * kWeld), std::llround(p.y * kWeld), std::llround(p.z * kWeld)};
+}
+}  // namespace
+
+Mesh::Mesh(const Mesh& other)
+    : Asset(other),
+      vertices_(other.vertices_),
+      normals_(other.normals_),
+      uv_(other.uv_),
+      colors_(other.colors_),
+      triangles_(other.triangles_),
+      blendShapes_(other.blendShapes_),
+      bounds_(other.bounds_) {}
+
+Mesh::~Mesh() {
+  GpuResources::Release(GpuObjectKind::VertexArray, gpu.vao, gpu.context);
+  GpuResources::Release(GpuObjectKind::Buffer, gpu.vbo, gpu.context);
+  GpuResources::Release(GpuObjectKind::Buffer, gpu.ibo, gpu.context);
+}
+
+void Mesh::Changed() { ++version_; }
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+  vertices_ = std::move(vertices);
+  normals_.resize(vertices_.size(), math::Up());
+  uv_.resize(vertices_.size(), Vector2(0));
+  colors_.resize(vertices_.size(), Color::White());
+  RecalculateBounds();
+  Changed();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+  normals.resize(vertices_.size(), math::Up());
+  normals_ = std::move(normals);
+  Changed();
+}
+
+void Mesh::SetUv(std::vector<Vector2> uv) {
+  uv.resize(vertices_.size(), Vector2(0));
+  uv_ = std::move(uv);
+  Changed();
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+  colors.resize(vertices_.size(), Color::White());
+  colors_ = std::move(colors);
+  Changed();
+}
+
+void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
+  const size_t whole = triangles.size() - triangles.size() % 3;
+  triangles.resize(whole);
+  for (uint32_t& i : triangles) {
+    if (i >= vertices_.size()) {
+      Log::Error("Mesh " + Name() + ": triangle index " + std::to_string(i) + " past the " +
+                 std::to_string(vertices_.size()) + " vertices; set to 0");
+      i = 0;
+    }
+  }
+  triangles_ = std::move(triangles);
+  Changed();
+}
+
+void Mesh::RecalculateNormals() {
+  FaceNormals(vertices_, triangles_, normals_);
+  Changed();
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vector3 lo = vertices_[0], hi = vertices_[0];
+  for (const Vector3& v : vertices_) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  bounds_.center = (lo + hi) * 0.5f;
+  bounds_.extents = (hi - lo) * 0.5f;
+}
+
+const std::vector<Vector3>& Mesh::OutlineNormals() const {
+  if (outlineVersion_ == version_ && outlineNormals_.size() == vertices_.size()) return outlineNormals_;
+  std::unordered_map<PositionKey, Vector3, PositionKeyHash> sums;
+  sums.reserve(vertices_.size());
+  for (size_t i = 0; i < vertices_.size(); ++i) sums[KeyOf(vertices_[i])] += normals_[i];
+  outlineNormals_.resize(vertices_.size());
+  for (size_t i = 0; i < vertices_.size(); ++i) {
+    outlineNormals_[i] = SafeNormalize(sums[KeyOf(vertices_[i])], normals_[i]);
+  }
+  outlineVersion_ = version_;
+  return outlineNormals_;
+}
+
+int Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals) {
+  if (deltaVertices.size() != vertices_.size()) {
+    Log::Error("Mesh " + Name() + ": blend shape \"" + name + "\" has " + std::to_string(deltaVertices.size()) +
+               " offsets for " + std::to_string(vertices_.size()) + " vertices; ignored");
+    return -1;
+  }
+  if (!deltaNormals.empty() && deltaNormals.size() != vertices_.size()) deltaNormals.clear();
+  blendShapes_.push_back({std::move(name), std::move(deltaVertices), std::move(deltaNormals)});
+  Changed();
+  return static_cast<int>(blendShapes_.size()) - 1;
+}
+
+int Mesh::GetBlendShapeIndex(const std::string& name) const {
+  for (size_t i = 0; i < blendShapes_.size(); ++i) {
+    if (blendShapes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const BlendShape* Mesh::GetBlendShape(int index) const {
+  if (index < 0 || index >= BlendShapeCount()) return nullptr;
+  return &blendShapes_[static_cast<size_t>(index)];
+}
+
+void Mesh::ClearBlendShapes() {
+  blendShapes_.clear();
+  Changed();
+}
+
+void Mesh::ApplyBlendShapes(const std::vector<float>& weights, std::vector<Vector3>& outVertices,
+                            std::vector<Vector3>& outNormals) const {
+  outVertices = vertices_;
+  bool anyWeight = false;
+  bool allHaveNormals = true;
+  for (size_t s = 0; s < blendShapes_.size() && s < weights.size(); ++s) {
+    const float w = weights[s] / 100.0f;
+    if (w == 0) continue;
+    anyWeight = true;
+    const BlendShape& shape = blendShapes_[s];
+    for (size_t i = 0; i < outVertices.size(); ++i) outVertices[i] += shape.deltaVertices[i] * w;
+    if (shape.deltaNormals.empty()) allHaveNormals = false;
+  }
+  if (!anyWeight) {
+    outNormals = normals_;
+    return;
+  }
+  if (!allHaveNormals) {
+    FaceNormals(outVertices, triangles_, outNormals);
+    return;
+  }
+  outNormals = normals_;
+  for (size_t s = 0; s < blendShapes_.size() && s < weights.size(); ++s) {
+    const float w = weights[s] / 100.0f;
+    if (w == 0) continue;
+    for (size_t i = 0; i < outNormals.size(); ++i) outNormals[i] += blendShapes_[s].deltaNormals[i] * w;
+  }
+  for (Vector3& n : outNormals) n = SafeNormalize(n, math::Up());
+}
+
+}  // namespace engine

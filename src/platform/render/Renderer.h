@@ -1,0 +1,87 @@
+// What draws a scene object: a mesh with a material, switched on and off with the behaviour's
+// enabled flag (and its object's active state). MeshRenderer draws a fixed mesh; the skinned
+// renderer morphs its mesh by blend-shape weights.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class Renderer : public Behaviour {
+  ENGINE_TYPE(Renderer, Behaviour)
+
+ public:
+  // The material as scene data names it, shared with every renderer that names the same one.
+  std::shared_ptr<Material> sharedMaterial;
+  bool castShadows = true;
+  // Per-renderer tint over the material colour (white: none). Cheap recolouring without a copy.
+  Color tint = Color::White();
+
+  // This renderer's own material: the first call replaces the shared one with a copy, so a change
+  // recolours this object only. Makes a default material when there was none.
+  Material& GetMaterial();
+  std::shared_ptr<Material> GetMaterialPtr();
+  // Sets the material this renderer draws with (shared: a later GetMaterial copies it again).
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  // Whether GetMaterial made a copy for this renderer.
+  bool HasOwnMaterial() const { return ownsMaterial_; }
+
+  // The mesh drawn this frame (morphed for skinned renderers), in the object's space.
+  virtual const Mesh* SourceMesh() const = 0;
+  // Bounds in world space (an axis-aligned box around the transformed mesh bounds).
+  Bounds WorldBounds() const;
+  bool IsVisible() const { return IsActiveAndEnabled() && SourceMesh() != nullptr; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Reflect(TypeBuilder<Renderer>& t);
+
+ private:
+  bool ownsMaterial_ = false;
+};
+
+class MeshRenderer : public Renderer {
+  ENGINE_TYPE(MeshRenderer, Renderer)
+
+ public:
+  // By asset name in scene data: "box", "sphere" ... or a mesh content added under a name.
+  std::shared_ptr<Mesh> mesh;
+
+  const Mesh* SourceMesh() const override { return mesh.get(); }
+  static void Reflect(TypeBuilder<MeshRenderer>& t);
+};
+
+// A mesh with blend shapes (morph targets): each weight runs 0..100 and moves the vertices towards
+// that shape. The morph is computed on the CPU when a weight changes (headless runs too, so tests
+// can read the morphed vertices).
+class SkinnedMeshRenderer : public Renderer {
+  ENGINE_TYPE(SkinnedMeshRenderer, Renderer)
+
+ public:
+  ~SkinnedMeshRenderer() override;
+  std::shared_ptr<Mesh> sharedMesh;      // "mesh" in scene data
+  std::vector<float> blendShapeWeights;  // one per shape; missing ones count as 0
+
+  // Out-of-range indices are reported and ignored; weights are kept within 0..100.
+  void SetBlendShapeWeight(int index, float weight);
+  float GetBlendShapeWeight(int index) const;
+  int BlendShapeCount() const { return sharedMesh ? sharedMesh->BlendShapeCount() : 0; }
+
+  // The mesh at the current weights (the shared mesh itself while every weight is 0).
+  const Mesh* SourceMesh() const override;
+  static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+
+ private:
+  mutable std::unique_ptr<Mesh> morphed_;
+  mutable std::vector<float> morphedWeights_;
+  mutable const Mesh* morphedFrom_ = nullptr;
+  mutable uint64_t morphedVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// Draws a world with OpenGL 3.3 core: every enabled camera in depth order (into the screen or its
+// render texture), each with sky or clear, the sun's shadow map, opaque surfaces batched by
+// program, material and mesh, outlines, particles, transparent surfaces back to front, world-space
+// UI and debug lines; then the screen-space UI lists. Needs a current GL context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class World;
+class Camera;
+class Mesh;
+class Texture;
+class RenderTexture;
+class Material;
+class Renderer;
+struct UiDrawList;
+}  // namespace engine
+
+namespace engine::gl {
+
+struct FrameStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int triangles = 0;
+  int culled = 0;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Builds the programs and buffers. False with the reason when the driver refuses.
+  bool Init(std::string& error);
+  // Renders the current frame of `world` into `framebuffer` (0 for the window), `width` x `height`.
+  void RenderFrame(World& world, uint32_t framebuffer, int width, int height);
+  const FrameStats& LastStats() const { return stats_; }
+
+ private:
+  struct SurfaceProgram {
+    uint32_t id = 0;
+    int model = -1, viewProj = -1, normalMatrix = -1, color = -1, cameraPos = -1, fog = -1;
+    int sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
+    int pointCount = -1, pointPos = -1, pointColor = -1;
+    int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
+    int emission = -1, fogColor = -1, texture = -1;
+    uint64_t passStamp = 0;  // the camera pass whose shared uniforms it holds
+  };
+  struct DrawItem {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    const Matrix4* model;
+    uint32_t flags;
+    float distance;
+  };
+  struct PassState;
+  struct SpriteProgram {
+    uint32_t id = 0;
+    int matrix = -1, texture = -1, clip = -1;
+  };
+
+  SurfaceProgram* Surface(uint32_t flags);
+  void UseSurface(SurfaceProgram& p, const PassState& pass);
+  void EnsureMesh(const Mesh& mesh, bool dynamic);
+  uint32_t EnsureTexture(Texture* texture);
+  bool EnsureRenderTarget(RenderTexture& target);
+  void RenderShadowMap(const Camera* focus);
+  void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight);
+  void DrawSky(const Matrix4& viewProj, const Vector3& cameraPos);
+  void DrawSurfaces(std::vector<DrawItem>& items, const PassState& pass, bool blended);
+  void DrawOutlines(const PassState& pass);
+  void DrawParticles(const PassState& pass);
+  void DrawLines(const Matrix4& viewProj);
+  SpriteProgram& UseSprite(bool textured, bool clip, const Matrix4& matrix);
+  // What the texels under a uv box are: bit 1 set when every one is fully opaque, bit 2 when every
+  // one is plain white (so the texture need not be read at all). Summed tables per texture version.
+  int TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvMin, Vector2 uvMax);
+  // Screen-space lists clip with the scissor inside `viewport` (x, y, w, h); world-space ones in the shader.
+  void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport);
+  void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount, bool uiLayout);
+
+  std::map<uint32_t, SurfaceProgram> surfaces_;
+  struct {
+    uint32_t id = 0;
+    int model = -1, viewProj = -1;
+  } depth_;
+  struct {
+    uint32_t id = 0;
+    int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1;
+  } outline_;
+  // Indexed by textured (1) | clipped (2).
+  SpriteProgram sprites_[4];
+  struct {
+    uint32_t id = 0;
+    int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1;
+  } sky_;
+
+  uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  uint32_t uiVao_ = 0;
+  uint32_t emptyVao_ = 0;
+  std::shared_ptr<Texture> white_;
+  std::shared_ptr<Texture> dot_;
+
+  uint32_t shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  int shadowSize_ = 0;
+  bool shadowsOn_ = false;
+  Matrix4 shadowMatrix_{1.0f};
+  float shadowStrength_ = 0.6f;
+
+  uint64_t passStamp_ = 0;
+  std::string lastError_;
+  FrameStats stats_;
+  std::vector<DrawItem> opaque_, blended_;
+  struct AlphaTable {
+    std::weak_ptr<Texture> texture;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> seeThrough;  // summed count of texels below full alpha, (w+1) x (h+1)
+    std::vector<uint32_t> notWhite;    // the same for texels that are not opaque white
+    uint64_t usedFrame = 0;
+  };
+  std::map<const Texture*, AlphaTable> alphaTables_;
+  uint64_t frameNumber_ = 0;
+  std::vector<uint8_t> scratch_;
+  std::vector<uint32_t> scratchIndices_;
+};
+
+}  // namespace engine::gl

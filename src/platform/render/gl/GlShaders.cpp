@@ -1,0 +1,283 @@
+// Shader sources and program building.
+#include "platform/render/gl/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace engine::gl {
+namespace {
+std::string Header(uint32_t flags) {
+  std::string h = "#version 330 core\nprecision highp float;\n";
+  if (flags & kSurfaceTextured) h += "#define TEXTURED 1\n";
+  if (flags & kSurfaceShadows) h += "#define SHADOWS 1\n";
+  if (flags & kSurfaceUnlit) h += "#define UNLIT 1\n";
+  return h;
+}
+
+// Lighting runs per vertex: the meshes are flat shaded (faces do not share vertices), so this is
+// exact per face. Everything that does not need a per-pixel lookup (ambient, sun, point lights,
+// emission, fog) is folded into the vertex outputs, leaving the fragment work at one add, plus a
+// texture read and a shadow compare when the variant has them: a software rasteriser and a phone
+// GPU both like that.
+const char* const kSurfaceVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;  // start, 1 / (end - start), on
+uniform vec3 uFogColor;
+#ifndef UNLIT
+uniform vec3 uSunDir;  // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];    // xyz, range
+uniform vec3 uPointColor[4];
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+out vec3 vSun;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+out vec4 vBase;  // lit colour without the shadowed sun, faded by fog; alpha
+out vec3 vAdd;   // emission and fog colour, added after the texture
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 color = aColor * uColor;
+  float fog = uFog.z * clamp((distance(world.xyz, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+  float keep = 1.0 - fog;
+#ifdef UNLIT
+  vec3 light = vec3(1.0);
+#else
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 d = uPointPos[i].xyz - world.xyz;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall);
+  }
+  vec3 sun = uSunColor * max(dot(n, uSunDir), 0.0);
+#ifdef SHADOWS
+  vSun = color.rgb * sun * keep;
+  vShadow = (uShadowMatrix * world).xyz;
+#else
+  light += sun;
+#endif
+#endif
+  vBase = vec4(color.rgb * light * keep, color.a);
+  vAdd = uEmission * keep + uFogColor * fog;
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragmentBody = R"(
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+in vec3 vShadow;  // the light's projection is orthographic: no divide
+in vec3 vSun;
+#endif
+in vec4 vBase;
+in vec3 vAdd;
+out vec4 fragColor;
+void main() {
+  vec4 c = vBase;
+#ifdef SHADOWS
+  c.rgb += vSun * (1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow)));
+#endif
+#ifdef TEXTURED
+  c *= texture(uTexture, vUv);
+#endif
+  fragColor = vec4(c.rgb + vAdd, c.a);
+}
+)";
+}  // namespace
+
+std::string SurfaceVertexSource(uint32_t flags) { return Header(flags) + kSurfaceVertexBody; }
+std::string SurfaceFragmentSource(uint32_t flags) { return Header(flags) + kSurfaceFragmentBody; }
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The hull is pushed out in clip space along the smoothed normal, so the outline keeps the same
+// width in pixels near and far.
+const char* const kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec3 aOutlineNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uViewport;
+uniform float uWidth;
+void main() {
+  vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vec3 n = normalize(uNormalMatrix * aOutlineNormal);
+  // The push is measured in pixels, so the direction is taken on screen, not in squashed clip units.
+  vec2 dir = (uViewProj * vec4(n, 0.0)).xy * uViewport;
+  float len = length(dir);
+  dir = len > 1e-6 ? dir / len : vec2(0.0);
+  clip.xy += dir * (uWidth * 2.0 / uViewport) * clip.w;
+  gl_Position = clip;
+}
+)";
+
+const char* const kOutlineFragment = R"(#version 330 core
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aPosition.xy;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+// uClip is a canvas-space rectangle (x, y, width, height).
+std::string SpriteFragmentSource(bool textured, bool clip) {
+  std::string src = "#version 330 core\nprecision mediump float;\n";
+  if (textured) src += "#define TEXTURED 1\n";
+  if (clip) src += "#define CLIP 1\n";
+  return src + R"(
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+#ifdef CLIP
+uniform vec4 uClip;
+#endif
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+out vec4 fragColor;
+void main() {
+#ifdef CLIP
+  if (vLocal.x < uClip.x || vLocal.y < uClip.y || vLocal.x > uClip.x + uClip.z || vLocal.y > uClip.y + uClip.w) discard;
+#endif
+#ifdef TEXTURED
+  fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+}
+
+// One triangle over the whole viewport; the view direction through each corner is interpolated
+// (homogeneous, so it stays exact) and its height picks the sky colour.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
+  vDir = far.xyz - uCameraPos * far.w;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+precision mediump float;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+in vec3 vDir;
+out vec4 fragColor;
+void main() {
+  float y = normalize(vDir).y;
+  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uGround, sqrt(-y));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+namespace {
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+}  // namespace
+
+uint32_t BuildProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    error = std::string("link: ") + log.data();
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+}  // namespace engine::gl

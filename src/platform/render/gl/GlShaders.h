@@ -1,0 +1,34 @@
+// The renderer's GLSL programs. Sources are `#version 330 core` but keep to what OpenGL ES 3.0
+// accepts too (no features past ES 3.0 semantics), so a phone backend can reuse them by swapping
+// the version line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine::gl {
+
+// Variants of the surface program.
+enum SurfaceFlags : uint32_t {
+  kSurfaceTextured = 1,
+  kSurfaceShadows = 2,
+  kSurfaceUnlit = 4,
+};
+
+std::string SurfaceVertexSource(uint32_t flags);
+std::string SurfaceFragmentSource(uint32_t flags);
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kOutlineVertex;
+extern const char* const kOutlineFragment;
+extern const char* const kSpriteVertex;  // particles, UI and lines: position, uv, colour
+// Sprites sample a texture only when they have one, and clip by a rectangle in the shader only
+// where a scissor cannot (world-space canvases).
+std::string SpriteFragmentSource(bool textured, bool clip);
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+// Compiles and links; 0 with the compiler's log in `error`.
+uint32_t BuildProgram(const std::string& vertex, const std::string& fragment, std::string& error);
+
+}  // namespace engine::gl

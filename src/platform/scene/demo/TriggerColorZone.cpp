@@ -1,0 +1,24 @@
+// The sandbox's trigger and pointer demos.
+#include "platform/scene/demo/TriggerColorZone.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+void TriggerColorZone::Apply() {
+  if (Renderer* r = GetComponent<Renderer>()) r->GetMaterial().SetColor(inside_ > 0 ? occupiedColor : emptyColor);
+}
+
+void ClickBouncer::OnPointerPressed() {
+  ++presses_;
+  if (Rigidbody* body = GetComponent<Rigidbody>()) body->AddForce(jump, ForceMode::VelocityChange);
+  if (Renderer* r = GetComponent<Renderer>()) {
+    static const Color palette[] = {{1.0f, 0.55f, 0.17f, 1}, {0.17f, 0.71f, 0.65f, 1}, {0.88f, 0.33f, 0.23f, 1}, {1.0f, 0.82f, 0.25f, 1}};
+    r->GetMaterial().SetColor(palette[presses_ % 4]);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Button clicks.
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("onClick", &Button::onClick).Operation("Press", &Button::Press);
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::Press() {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace engine

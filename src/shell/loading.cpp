@@ -1,0 +1,22 @@
+// loading: the asynchronous scene switch behind the loading panel.
+#include "shell/loading.h"
+
+#include "core/ClassInstance.h"
+#include "platform/scene/SceneManager.h"
+
+using namespace engine;
+
+loading* loading::instance() { return FindClassInstance(_instance); }
+
+void loading::Load(std::string ActivityName) { StartCoroutine(Loader(std::move(ActivityName))); }
+
+Routine loading::Loader(std::string name) {
+  std::shared_ptr<SceneLoadOperation> op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
+  if (GameObject* panel = Loading.Get()) panel->SetActive(true);
+  // A scene the build does not hold never finishes: the panel stays up, as on a device.
+  while (!op->IsDone()) co_await NextFrame();
+}
+
+void loading::Reflect(TypeBuilder<loading>& t) {
+  t.Field("Loading", &loading::Loading).Operation("Load", &loading::Load);
+}

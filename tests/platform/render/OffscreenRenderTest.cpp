@@ -1,0 +1,282 @@
+// Frames rendered offscreen through the real GL backend, checked by colour at known places.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/core/Asset.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/UiDrawList.h"
+
+using namespace engine;
+using bctest::ColorNear;
+using bctest::Rgb;
+
+namespace {
+
+class OffscreenRender : public bctest::RenderFixture {};
+
+TEST_F(OffscreenRender, MeshesShowTheirMaterialColoursOverTheClearColour) {
+  AddCamera({0.2f, 0.4f, 0.6f, 1});
+  FlatWhiteLight();
+  AddMesh("Red", "box", "#ff0000", {-2, 0, 0});
+  AddMesh("Green", "sphere", "#00ff00", {2, 0, 0});
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 0, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {0, 255, 0}));
+  EXPECT_TRUE(ColorNear(At(2, 2), {51, 102, 153}));
+  EXPECT_TRUE(ColorNear(At(kWidth / 2, kHeight / 2), {51, 102, 153}));
+}
+
+TEST_F(OffscreenRender, RenderersSwitchedOffOrOnInactiveObjectsAreNotDrawn) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  GameObject* off = AddMesh("Off", "box", "#ffffff", {-2, 0, 0});
+  GameObject* inactive = AddMesh("Inactive", "box", "#ffffff", {2, 0, 0});
+  RenderFrame();
+  ASSERT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 255, 255}));
+  off->GetComponent<MeshRenderer>()->SetEnabled(false);
+  inactive->SetActive(false);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {0, 0, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {0, 0, 0}));
+  off->GetComponent<MeshRenderer>()->SetEnabled(true);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 255, 255}));
+}
+
+TEST_F(OffscreenRender, ChangingOneRenderersMaterialLeavesTheOthersSharingItAlone) {
+  AddCamera();
+  FlatWhiteLight();
+  GameObject* a = AddMesh("A", "box", "Default", {-2, 0, 0});
+  GameObject* b = AddMesh("B", "box", "Default", {2, 0, 0});
+  // A material of this test's own, so the changes below stay out of the process-wide cache.
+  auto shared = std::make_shared<Material>(Color(1, 0, 0, 1));
+  a->GetComponent<MeshRenderer>()->SetSharedMaterial(shared);
+  b->GetComponent<MeshRenderer>()->SetSharedMaterial(shared);
+  a->GetComponent<MeshRenderer>()->GetMaterial().SetColor("_BaseColor", {0, 0, 1, 1});
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {0, 0, 255}));
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {255, 0, 0}));
+  // Changing the shared material reaches everyone still using it.
+  b->GetComponent<MeshRenderer>()->sharedMaterial->SetColor("_Color", {1, 1, 0, 1});
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {255, 255, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {0, 0, 255}));
+}
+
+TEST_F(OffscreenRender, TransparentSurfacesBlendOverWhatIsBehindThem) {
+  AddCamera();
+  FlatWhiteLight();
+  AddMesh("Wall", "quad", "#ffffff", {0, 0, 2}, {20, 20, 1});
+  AddMesh("Glass", "box", "#0000ff80", {0, 0, 0});
+  GameObject* faded = AddMesh("Faded", "box", "#ff0000", {3, 0, 0});
+  faded->GetComponent<MeshRenderer>()->GetMaterial().SetColor(Color(1, 0, 0, 0.25f));
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({0, 0, 0}), {127, 127, 255}, 16));
+  // An opaque material faded below full alpha blends too.
+  EXPECT_TRUE(ColorNear(AtWorld({3, 0, 0}), {255, 191, 191}, 16));
+  EXPECT_TRUE(ColorNear(AtWorld({-3, 0, 0}), {255, 255, 255}));
+}
+
+TEST_F(OffscreenRender, TheSunLightsFacesTurnedToItAndShadowsWhatIsBelow) {
+  Camera* camera = AddCamera({0, 0, 0, 1});
+  camera->GetTransform().SetPosition({0, 6, -8});
+  camera->GetTransform().LookAt({0, 0, 0});
+  RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+  GameObject* sun = world().CreateGameObject("Sun");
+  sun->GetTransform().SetRotation(math::Euler(90, 0, 0));  // straight down
+  Light* light = sun->AddComponent<Light>();
+  light->color = Color::White();
+  light->shadows = LightShadows::Hard;
+  light->shadowStrength = 1;
+  AddMesh("Floor", "plane", "#ffffff", {0, 0, 0});
+  AddMesh("Block", "box", "#ffffff", {0, 2, 0});
+  RenderFrame();
+  const Rgb open = AtWorld({3, 0, 0});
+  const Rgb shaded = AtWorld({0, 0, -0.2f});
+  const Rgb blockTop = AtWorld({0, 2.5f, 0});
+  EXPECT_TRUE(ColorNear(open, {255, 255, 255}));
+  EXPECT_TRUE(ColorNear(blockTop, {255, 255, 255}));
+  EXPECT_TRUE(ColorNear(shaded, {51, 51, 51})) << "the floor under the block is in its shadow";
+  // The block's side faces away from a sun straight above: ambient only.
+  EXPECT_TRUE(ColorNear(AtWorld({0, 2, -0.5f}), {51, 51, 51}));
+}
+
+TEST_F(OffscreenRender, AnOutlineRingsTheObjectWhileItsComponentIsOn) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  GameObject* box = AddMesh("Box", "box", "#ffffff", {0, 0, 0}, Vector3(2));
+  Outline* outline = box->AddComponent<Outline>();
+  outline->color = {1, 0, 1, 1};
+  outline->width = 4;
+  const Vector3 edge = Camera::Main()->WorldToScreenPoint({1, 0, -1});  // right edge of the front face
+  RenderFrame();
+  // Along a straight edge the hull moves out diagonally, so the ring is a bit under its width there.
+  EXPECT_TRUE(ColorNear(At(static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), {255, 0, 255}));
+  EXPECT_TRUE(ColorNear(At(static_cast<int>(edge.x) - 3, static_cast<int>(edge.y)), {255, 255, 255}))
+      << "the outline stays outside the object";
+  EXPECT_TRUE(ColorNear(At(static_cast<int>(edge.x) + 8, static_cast<int>(edge.y)), {0, 0, 0}));
+  outline->SetEnabled(false);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(At(static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), {0, 0, 0}));
+}
+
+TEST_F(OffscreenRender, EmittedParticlesShowAsBillboardsOfTheirColour) {
+  AddCamera({0, 0, 0, 1});
+  GameObject* g = world().CreateGameObject("Sparks");
+  g->GetTransform().SetPosition({1, 1, 0});
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->startSpeed = 0;
+  ps->startSize = 1;
+  ps->startColor = Color::Green();
+  ps->Emit(5);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({1, 1, 0}), {0, 255, 0}, 20));
+  EXPECT_TRUE(ColorNear(AtWorld({-1, -1, 0}), {0, 0, 0}));
+}
+
+TEST_F(OffscreenRender, ACameraDrawsIntoARenderTextureThatMaterialsAndUiShow) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  auto target = AssetDatabase::Load<RenderTexture>("Preview@64x32");
+  ASSERT_TRUE(target);
+  GameObject* second = world().CreateGameObject("Preview Camera");
+  second->GetTransform().SetPosition({100, 0, -10});
+  Camera* previewCamera = second->AddComponent<Camera>();
+  previewCamera->backgroundColor = {1, 0, 1, 1};
+  previewCamera->targetTexture = target;
+  previewCamera->depth = -1;
+  GameObject* screen = AddMesh("Screen", "quad", "#ffffff", {-2, 0, 0}, Vector3(2));
+  screen->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(target->ColorTexture());
+  // A raw image in the corner: canvas pixels from the bottom-left.
+  UiDrawList list;
+  list.vertices = {{{0, 0}, {0, 0}, Color::White()}, {{40, 0}, {1, 0}, Color::White()},
+                   {{40, 40}, {1, 1}, Color::White()}, {{0, 40}, {0, 1}, Color::White()}};
+  list.indices = {0, 1, 2, 0, 2, 3};
+  list.commands.push_back({target->ColorTexture(), 0, 6});
+  // The UI hands over its lists at the end of each frame; these go in after the frame's step.
+  Step();
+  UiRenderQueue::Clear();
+  UiRenderQueue::Submit(&list);
+  RenderFrame(false);
+  UiRenderQueue::Clear();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 0, 255}));
+  EXPECT_TRUE(ColorNear(At(20, 20), {255, 0, 255}));
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {0, 0, 0}));
+}
+
+TEST_F(OffscreenRender, ScreenUiDrawsOverTheSceneInSortOrderAndClipped) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  AddMesh("Box", "box", "#ffffff", {0, 0, 0}, Vector3(4));
+  auto quad = [](UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
+    l.vertices = {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}};
+    l.indices = {0, 1, 2, 0, 2, 3};
+    l.commands.push_back({nullptr, 0, 6});
+  };
+  UiDrawList top, bottom;
+  quad(top, 100, 50, 220, 130, {1, 0, 0, 1});
+  top.commands[0].clipRect = {100, 50, 60, 80};  // only the left half of the red panel
+  top.sortOrder = 2;
+  quad(bottom, 0, 0, 320, 180, {0, 0, 1, 0.5f});
+  bottom.sortOrder = 1;
+  Step();
+  UiRenderQueue::Clear();
+  UiRenderQueue::Submit(&top);
+  UiRenderQueue::Submit(&bottom);
+  RenderFrame(false);
+  UiRenderQueue::Clear();
+  EXPECT_TRUE(ColorNear(At(130, 90), {255, 0, 0})) << "the later sort order draws on top";
+  EXPECT_TRUE(ColorNear(At(190, 90), {127, 127, 255}, 16)) << "clipped away: the half-blue layer over the white box";
+  EXPECT_TRUE(ColorNear(At(5, 5), {0, 0, 127}, 16));
+}
+
+TEST_F(OffscreenRender, WorldSpaceUiIsPlacedByItsCanvasMatrixAndHiddenBehindObjects) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  UiDrawList label;
+  label.worldSpace = true;
+  // 100 canvas units make one metre; the canvas's origin sits at (-1, -0.5, 0).
+  label.canvasToWorld = glm::translate(Matrix4(1.0f), Vector3(-1, -0.5f, 0)) * glm::scale(Matrix4(1.0f), Vector3(0.01f));
+  const Color c{1, 1, 0, 1};
+  label.vertices = {{{0, 0}, {0, 0}, c}, {{200, 0}, {1, 0}, c}, {{200, 100}, {1, 1}, c}, {{0, 100}, {0, 1}, c}};
+  label.indices = {0, 1, 2, 0, 2, 3};
+  label.commands.push_back({nullptr, 0, 6});
+  AddMesh("Blocker", "box", "#00ff00", {0.6f, 0, -1}, Vector3(0.5f));
+  Step();
+  UiRenderQueue::Clear();
+  UiRenderQueue::Submit(&label);
+  RenderFrame(false);
+  UiRenderQueue::Clear();
+  EXPECT_TRUE(ColorNear(AtWorld({-0.5f, 0, 0}), {255, 255, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({0.6f, 0, -1}), {0, 255, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({-1.5f, 0, 0}), {0, 0, 0}));
+}
+
+TEST_F(OffscreenRender, BlendShapeWeightsReshapeTheSkinnedMesh) {
+  AddCamera({0, 0, 0, 1});
+  Camera::Main()->GetTransform().SetPosition({0, 8, 0});
+  Camera::Main()->GetTransform().SetRotation(math::Euler(90, 0, 0));  // looking down at the dough
+  FlatWhiteLight();
+  GameObject* g = world().CreateGameObject("Dough");
+  auto* r = g->AddComponent<SkinnedMeshRenderer>();
+  r->sharedMesh = AssetDatabase::Load<Mesh>("dough");
+  r->SetSharedMaterial(AssetDatabase::Load<Material>("#f0d890"));
+  const int flatten = r->sharedMesh->GetBlendShapeIndex("Flatten");
+  ASSERT_GE(flatten, 0);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({0, 0, 0}), {240, 216, 144}));
+  EXPECT_TRUE(ColorNear(AtWorld({0.8f, 0, 0}), {0, 0, 0})) << "a ball half a metre across";
+  r->SetBlendShapeWeight(flatten, 100);
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({0.8f, 0, 0}), {240, 216, 144})) << "rolled out to a metre across";
+  EXPECT_NEAR(r->SourceMesh()->GetBounds().extents.x, 1.0f, 0.01f);
+}
+
+TEST_F(OffscreenRender, OrthographicCamerasKeepSizesWhateverTheDistance) {
+  Camera* camera = AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  AddMesh("Near", "box", "#ffffff", {-3, 0, 0});
+  AddMesh("Far", "box", "#ffffff", {3, 0, 40});
+  // Perspective: the far box is small, so a point 0.4 m above its centre misses it.
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-3, 0.4f, 0}), {255, 255, 255}));
+  EXPECT_TRUE(ColorNear(At(static_cast<int>(camera->WorldToScreenPoint({3, 0, 40}).x),
+                           static_cast<int>(camera->WorldToScreenPoint({3, 0.4f, 0}).y)),
+                        {0, 0, 0}));
+  camera->orthographic = true;
+  camera->orthographicSize = 5;
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({3, 0.4f, 40}), {255, 255, 255}));
+  EXPECT_TRUE(ColorNear(AtWorld({-3, 0.4f, 0}), {255, 255, 255}));
+  EXPECT_TRUE(ColorNear(AtWorld({3, 0.6f, 40}), {0, 0, 0}));
+}
+
+TEST_F(OffscreenRender, ScreenshotsAreUprightPngs) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  AddMesh("High", "box", "#ff0000", {0, 4, 0});
+  RenderFrame();
+  const std::string path = dataDir() + "/shot.png";
+  std::string error;
+  ASSERT_TRUE(backend.Screenshot(path, error)) << error;
+  auto image = ImageCodec::ReadFile(path, &error);
+  ASSERT_TRUE(image) << error;
+  ASSERT_EQ(image->Width(), kWidth);
+  ASSERT_EQ(image->Height(), kHeight);
+  // Textures keep rows bottom-up, so the box near the top of the frame is at a high y.
+  const Vector3 s = Camera::Main()->WorldToScreenPoint({0, 4, 0});
+  ASSERT_GT(s.y, kHeight / 2);
+  const uint8_t* p = &image->Pixels()[(static_cast<size_t>(s.y) * kWidth + static_cast<size_t>(s.x)) * 4];
+  EXPECT_TRUE(ColorNear({p[0], p[1], p[2]}, {255, 0, 0}));
+  EXPECT_EQ(p[3], 255);
+}
+
+}  // namespace

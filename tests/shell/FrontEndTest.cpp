@@ -1,0 +1,99 @@
+// The front end as a player meets it: splash, main menu, sound switch, level list, play.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/PrefKeys.h"
+#include "support/UiInput.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class FrontEndTest : public bctest::WorldFixture {
+ protected:
+  void OpenMenu() {
+    LoadScene("MainMenu");
+    StepSeconds(1.2);  // the coin label's reveal takes 1 s
+  }
+  GameObject& Find(const std::string& path) {
+    GameObject* g = FindPath(path);
+    if (!g) ADD_FAILURE() << "no object " << path;
+    static GameObject* none = nullptr;
+    return g ? *g : *none;
+  }
+  bool Interactable(const std::string& path) { return Find(path).GetComponent<Button>()->IsInteractable(); }
+  std::string ActiveSceneName() { return SceneManager::GetActiveScene().name; }
+  void WaitForScene(const std::string& name) {
+    for (int i = 0; i < 30 && ActiveSceneName() != name; ++i) Step();
+    EXPECT_EQ(ActiveSceneName(), name);
+  }
+};
+
+TEST_F(FrontEndTest, FirstStartWritesDefaultsAndOffersOnlyTheFirstLevel) {
+  OpenMenu();
+  EXPECT_EQ(PlayerPrefs::GetInt("Volume", -1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("FirstInGame", -1), 1);
+  EXPECT_EQ(FindPath("Canvas/CoinPanel/Coins")->GetComponent<Text>()->text, "$0");
+  EXPECT_TRUE(Find("Canvas/SoundOn").ActiveSelf());
+  EXPECT_FALSE(Find("Canvas/SoundOff").ActiveSelf());
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+  const bool expected[] = {true, false, false, false};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Interactable("Canvas/LevelPanel/Levels/Level" + std::to_string(k)), expected[k]) << k;
+  }
+}
+
+TEST_F(FrontEndTest, SoundOffSurvivesARestartAndSilencesTheGameplayToo) {
+  OpenMenu();
+  bctest::Click(*this, Find("Canvas/SoundOn"));
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::Volume), 0);
+  EXPECT_TRUE(Find("Canvas/SoundOff").ActiveSelf());
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
+
+  Restart();
+  OpenMenu();
+  EXPECT_TRUE(Find("Canvas/SoundOff").ActiveSelf());
+  EXPECT_FALSE(Find("Canvas/SoundOn").ActiveSelf());
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
+  bctest::Click(*this, Find("Canvas/Play"));
+  WaitForScene("GamePlay");
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f) << "the master volume stays in force in later scenes";
+}
+
+TEST_F(FrontEndTest, LevelButtonStoresItsIndexBeforeTheLoadAndPlayLeavesItAlone) {
+  PrefKeys::Write(PrefKeys::UnlockLevel, 3);
+  PrefKeys::Write(PrefKeys::FirstInGame, 1);
+  OpenMenu();
+  bctest::Click(*this, Find("Canvas/Levels"));
+  ASSERT_TRUE(Find("Canvas/LevelPanel").ActiveInHierarchy());
+  EXPECT_TRUE(Interactable("Canvas/LevelPanel/Levels/Level3"));
+  bctest::Click(*this, Find("Canvas/LevelPanel/Levels/Level3"));
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::Activity), 3);
+  EXPECT_TRUE(Find("Canvas/LoadingPanel").ActiveSelf()) << "the loading panel shows while the load runs";
+  WaitForScene("GamePlay");
+
+  PrefKeys::Write(PrefKeys::Cash, 200);  // coins earned in play
+  LoadScene("MainMenu");
+  StepSeconds(1.2);
+  EXPECT_EQ(FindPath("Canvas/CoinPanel/Coins")->GetComponent<Text>()->text, "$200");
+  bctest::Click(*this, Find("Canvas/Play"));
+  WaitForScene("GamePlay");
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::Activity), 3) << "play keeps the level last chosen";
+}
+
+TEST_F(FrontEndTest, SplashReachesTheMenuAfterItsDelay) {
+  LoadScene("Splash");
+  StepSeconds(3.5);
+  EXPECT_EQ(ActiveSceneName(), "Splash");
+  StepSeconds(1.0);
+  EXPECT_EQ(ActiveSceneName(), "MainMenu");
+  EXPECT_TRUE(FindPath("AudioCarrier") != nullptr) << "the audio carrier survives the scene change";
+  EXPECT_TRUE(FindPath("DataManager") != nullptr);
+}
+
+}  // namespace
