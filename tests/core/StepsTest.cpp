@@ -1,0 +1,67 @@
+// Footsteps: the step interval, ground marks and sounds, water splashes, and nothing over neither.
+#include "core/StepsManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Ground on layer 0 to the left, water on layer 4 to the right; a walker whose foot is a trigger.
+constexpr const char* kSteps = R"({"scene": "Steps", "objects": [
+  {"name": "Ground", "transform": {"position": [-5, -0.5, 0], "scale": [10, 1, 10]}, "components": [{"type": "BoxCollider"}]},
+  {"name": "Water", "layer": 4, "transform": {"position": [5, -0.5, 0], "scale": [10, 1, 10]}, "components": [{"type": "BoxCollider"}]},
+  {"id": "walker", "name": "Walker", "transform": {"position": [-5, 0.2, 20]}, "components": [
+    {"type": "StepsManager", "Tracks": {"ref": "tracks"}, "GroundLayer": 1, "WaterMask": 16,
+     "clips": ["synth:step"], "WaterClips": ["synth:pop"], "WaterSplash": {"ref": "splash"}}],
+   "children": [
+    {"id": "tracks", "name": "Tracks", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
+    {"id": "splash", "name": "Splash", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
+    {"name": "Foot", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.3},
+                                     {"type": "Rigidbody", "isKinematic": true},
+                                     {"type": "StepTrigger", "Wait": 0.2}]}]}
+]})";
+
+class StepsTest : public bctest::WorldFixture {
+ protected:
+  StepsTest() {
+    Audio::UseRecorder();
+    LoadSceneJson(kSteps, true, "Steps");
+    Step();
+    walker = FindPath("Walker");
+  }
+  // Puts the foot down at x (touching whatever is below) and lifts it again.
+  void StepAt(float x) {
+    walker->GetTransform().SetPosition({x, 0.2f, 0});
+    StepSeconds(0.05);
+    walker->GetTransform().SetPosition({x, 3.0f, 0});
+    StepSeconds(0.05);
+  }
+  int Sounds(const char* clip) { return Audio::Recorder()->CountPlayed(clip); }
+  GameObject* walker = nullptr;
+};
+
+TEST_F(StepsTest, TwoContactsInsideOneIntervalMakeOneStep) {
+  StepAt(-5);
+  StepAt(-5);  // 0.1 s after the first: still inside the 0.2 s interval
+  EXPECT_EQ(Sounds("synth:step"), 1);
+  StepSeconds(0.2);
+  StepAt(-5);
+  EXPECT_EQ(Sounds("synth:step"), 2);
+}
+
+TEST_F(StepsTest, WaterSplashesAndNothingBelowIsSilent) {
+  StepAt(5);
+  EXPECT_EQ(Sounds("synth:pop"), 1) << "a water clip over water";
+  EXPECT_EQ(Sounds("synth:step"), 0);
+  StepSeconds(0.3);
+  walker->GetTransform().SetPosition({40, 0.2f, 0});
+  StepSeconds(0.3);
+  EXPECT_EQ(Sounds("synth:pop") + Sounds("synth:step"), 1) << "over neither: no effect and no sound";
+}
+
+}  // namespace
