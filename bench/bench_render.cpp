@@ -2,12 +2,6 @@
 // software rasteriser where there is no GPU; LP_NUM_THREADS=1 unless set, so it runs on one core),
 // and the cost of full-screen layers of each kind of pixel, which is where a software rasteriser
 // spends a frame. Each iteration is one whole frame: the world's step, the draw and a GL finish.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "app/Registration.h"
 #include "platform/core/Asset.h"
 #include "platform/core/World.h"
@@ -19,6 +13,12 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/window/SdlBackend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -59,7 +59,8 @@ void BM_RenderScene(benchmark::State& state, const char* scene) {
   }
   for (int i = 0; i < 30; ++i) stage.Frame();  // shaders compiled, meshes uploaded, particles flowing
   for (auto _ : state) stage.Frame();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(BM_RenderScene, Sandbox, "Sandbox")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderScene, UIGallery, "UIGallery")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,14 +124,36 @@ void BM_FullScreenLayers(benchmark::State& state, Layer kind) {
     stage.backend->Render(*stage.world);
   }
   UiRenderQueue::Clear();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_FullScreenLayers, Lit, kLit)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenLayers, LitShadowed, kLitShadowed)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenLayers, UnlitTextured, kUnlitTextured)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenLayers, UiPlain, kUiPlain)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenLayers, UiTextured, kUiTextured)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenLayers, UiClipped, kUiClipped)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, Lit, kLit)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, LitShadowed, kLitShadowed)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, UnlitTextured, kUnlitTextured)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, UiPlain, kUiPlain)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, UiTextured, kUiTextured)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenLayers, UiClipped, kUiClipped)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -56,11 +56,21 @@ void GpuResources::FlushReleases() {
   }
   for (const Pending& p : pending) {
     switch (p.kind) {
-      case GpuObjectKind::Buffer: glDeleteBuffers(1, &p.name); break;
-      case GpuObjectKind::VertexArray: glDeleteVertexArrays(1, &p.name); break;
-      case GpuObjectKind::Texture: glDeleteTextures(1, &p.name); break;
-      case GpuObjectKind::Framebuffer: glDeleteFramebuffers(1, &p.name); break;
-      case GpuObjectKind::Renderbuffer: glDeleteRenderbuffers(1, &p.name); break;
+      case GpuObjectKind::Buffer:
+        glDeleteBuffers(1, &p.name);
+        break;
+      case GpuObjectKind::VertexArray:
+        glDeleteVertexArrays(1, &p.name);
+        break;
+      case GpuObjectKind::Texture:
+        glDeleteTextures(1, &p.name);
+        break;
+      case GpuObjectKind::Framebuffer:
+        glDeleteFramebuffers(1, &p.name);
+        break;
+      case GpuObjectKind::Renderbuffer:
+        glDeleteRenderbuffers(1, &p.name);
+        break;
     }
   }
 }

@@ -1,13 +1,13 @@
 // PNG/JPEG decoding and PNG encoding through stb. This is the one file that holds stb's code.
 #include "platform/render/ImageCodec.h"
 
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneCatalog.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "platform/render/Texture.h"
-#include "platform/scene/SceneCatalog.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -43,7 +43,8 @@ std::vector<uint8_t> TopDownCopy(int width, int height, const uint8_t* bottomUp,
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> out(row * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
-    std::memcpy(&out[row * static_cast<size_t>(y)], bottomUp + row * static_cast<size_t>(height - 1 - y), row);
+    std::memcpy(&out[row * static_cast<size_t>(y)], bottomUp + row * static_cast<size_t>(height - 1 - y),
+                row);
   }
   if (opaque) {
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
@@ -82,7 +83,8 @@ bool ImageCodec::LoadImage(Texture& texture, const std::vector<uint8_t>& bytes, 
   texture.Resize(w, h);
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
-    std::memcpy(&texture.Pixels()[row * static_cast<size_t>(y)], pixels + row * static_cast<size_t>(h - 1 - y), row);
+    std::memcpy(&texture.Pixels()[row * static_cast<size_t>(y)],
+                pixels + row * static_cast<size_t>(h - 1 - y), row);
   }
   stbi_image_free(pixels);
   texture.Touch();
@@ -112,8 +114,8 @@ std::vector<uint8_t> ImageCodec::EncodeToPng(const Texture& texture) {
   return EncodePng(texture.Width(), texture.Height(), texture.Pixels().data(), false);
 }
 
-bool ImageCodec::WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp, bool opaque,
-                          std::string* error) {
+bool ImageCodec::WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp,
+                          bool opaque, std::string* error) {
   const std::vector<uint8_t> png = EncodePng(width, height, rgbaBottomUp, opaque);
   if (png.empty()) {
     if (error) *error = "nothing to write";

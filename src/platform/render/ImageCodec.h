@@ -22,8 +22,8 @@ class ImageCodec {
   static std::shared_ptr<Texture> ReadFile(const std::string& path, std::string* error = nullptr);
   static std::vector<uint8_t> EncodeToPng(const Texture& texture);
   // RGBA rows from the bottom up (as textures and GL read-backs hold them); `opaque` writes alpha 255.
-  static bool WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp, bool opaque,
-                       std::string* error = nullptr);
+  static bool WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp,
+                       bool opaque, std::string* error = nullptr);
   // The loader behind AssetDatabase::Load<Texture>: assets/textures/NAME.png (or .jpg / .jpeg).
   static std::shared_ptr<Texture> LoadNamed(const std::string& name, std::string* error);
 };

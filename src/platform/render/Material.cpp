@@ -1,13 +1,13 @@
 // Material properties, .material files and the named-material loader.
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneCatalog.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -38,7 +38,8 @@ void Material::SetColor(const std::string& property, const Color& color) {
 }
 
 bool Material::HasProperty(const std::string& property) const {
-  return IsMainColor(property) || property == "_EmissionColor" || property == "_MainTex" || colors_.count(property);
+  return IsMainColor(property) || property == "_EmissionColor" || property == "_MainTex" ||
+         colors_.count(property);
 }
 
 void Material::SetMode(MaterialMode mode) { mode_ = mode; }

@@ -4,12 +4,12 @@
 // "#rrggbbaa", or a file assets/materials/NAME.material.
 #pragma once
 
+#include "platform/core/Asset.h"
+#include "platform/core/Math.h"
+
 #include <map>
 #include <memory>
 #include <string>
-
-#include "platform/core/Asset.h"
-#include "platform/core/Math.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Mesh storage, normals, bounds and blend-shape evaluation.
 #include "platform/render/Mesh.h"
 
-#include <cmath>
-#include <unordered_map>
-
 #include "platform/core/Log.h"
 #include "platform/render/GpuResources.h"
+
+#include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -136,10 +136,12 @@ const std::vector<Vector3>& Mesh::OutlineNormals() const {
   return outlineNormals_;
 }
 
-int Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals) {
+int Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices,
+                        std::vector<Vector3> deltaNormals) {
   if (deltaVertices.size() != vertices_.size()) {
-    Log::Error("Mesh " + Name() + ": blend shape \"" + name + "\" has " + std::to_string(deltaVertices.size()) +
-               " offsets for " + std::to_string(vertices_.size()) + " vertices; ignored");
+    Log::Error("Mesh " + Name() + ": blend shape \"" + name + "\" has " +
+               std::to_string(deltaVertices.size()) + " offsets for " + std::to_string(vertices_.size()) +
+               " vertices; ignored");
     return -1;
   }
   if (!deltaNormals.empty() && deltaNormals.size() != vertices_.size()) deltaNormals.clear();

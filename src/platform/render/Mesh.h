@@ -3,13 +3,13 @@
 // whenever `Version()` changes and frees it when the mesh goes away.
 #pragma once
 
+#include "platform/core/Asset.h"
+#include "platform/core/Math.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Asset.h"
-#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -66,7 +66,8 @@ class Mesh : public Asset {
   // --- blend shapes -------------------------------------------------------------------------------
   // Adds a morph target; `deltaVertices` must have one entry per vertex (a mismatch is refused with
   // an error in the log and returns -1). Returns the shape's index.
-  int AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals = {});
+  int AddBlendShape(std::string name, std::vector<Vector3> deltaVertices,
+                    std::vector<Vector3> deltaNormals = {});
   int BlendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
   // -1 when no shape has that name.
   int GetBlendShapeIndex(const std::string& name) const;

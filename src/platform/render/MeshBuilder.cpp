@@ -1,17 +1,19 @@
 // Mesh parts and the built-in primitives.
 #include "platform/render/MeshBuilder.h"
 
+#include "platform/core/Log.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-
-#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 bool Same(const Vector3& a, const Vector3& b) { return glm::length(a - b) < 1e-7f; }
 
-Vector3 Ring(float radius, float y, float angle) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+Vector3 Ring(float radius, float y, float angle) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 }  // namespace
 
 MeshBuilder::MeshBuilder() { stack_.push_back(Matrix4(1.0f)); }
@@ -26,7 +28,8 @@ MeshBuilder& MeshBuilder::PushMatrix(const Matrix4& placement) {
   return *this;
 }
 
-MeshBuilder& MeshBuilder::PushMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+MeshBuilder& MeshBuilder::PushMatrix(const Vector3& position, const Quaternion& rotation,
+                                     const Vector3& scale) {
   return PushMatrix(math::TRS(position, rotation, scale));
 }
 
@@ -55,7 +58,8 @@ void MeshBuilder::Emit(const Vector3& p, const Vector3& n, const Vector2& uv) {
   colors_.push_back(color_);
 }
 
-void MeshBuilder::AddTriangle(const Vector3& a0, const Vector3& b0, const Vector3& c0, const Vector3& outward) {
+void MeshBuilder::AddTriangle(const Vector3& a0, const Vector3& b0, const Vector3& c0,
+                              const Vector3& outward) {
   Vector3 a = Place(a0), b = Place(b0), c = Place(c0);
   const Vector3 out = PlaceNormal(outward);
   Vector3 n = glm::cross(b - a, c - a);
@@ -143,9 +147,10 @@ void MeshBuilder::AddLathe(const std::vector<Vector2>& profile, int segments, co
     for (int j = 0; j < segments; ++j) {
       const float a0 = step * static_cast<float>(j), a1 = step * static_cast<float>(j + 1);
       const float mid = (a0 + a1) * 0.5f;
-      const Vector3 outward(outwardProfile.x * std::cos(mid), outwardProfile.y, outwardProfile.x * std::sin(mid));
-      AddQuad(center + Ring(top.x, top.y, a0), center + Ring(top.x, top.y, a1), center + Ring(bottom.x, bottom.y, a1),
-              center + Ring(bottom.x, bottom.y, a0), outward);
+      const Vector3 outward(outwardProfile.x * std::cos(mid), outwardProfile.y,
+                            outwardProfile.x * std::sin(mid));
+      AddQuad(center + Ring(top.x, top.y, a0), center + Ring(top.x, top.y, a1),
+              center + Ring(bottom.x, bottom.y, a1), center + Ring(bottom.x, bottom.y, a0), outward);
     }
   }
 }
@@ -206,7 +211,8 @@ void MeshBuilder::AddPlane(const Vector3& center, const Vector2& size) {
           center + Vector3(x, 0, -z), {0, 1, 0});
 }
 
-void MeshBuilder::AddBlendShape(const std::string& name, const std::function<Vector3(const Vector3&)>& target) {
+void MeshBuilder::AddBlendShape(const std::string& name,
+                                const std::function<Vector3(const Vector3&)>& target) {
   NamedShape shape{name, {}};
   shape.deltas.reserve(positions_.size());
   for (const Vector3& p : positions_) shape.deltas.push_back(target(p) - p);
@@ -233,17 +239,31 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
   MeshBuilder b;
   const char* name = "box";
   switch (type) {
-    case PrimitiveType::Box: b.AddBox(Vector3(0), Vector3(1)); break;
-    case PrimitiveType::Sphere: b.AddSphere(Vector3(0), 0.5f, 16, 10), name = "sphere"; break;
-    case PrimitiveType::Cylinder: b.AddCylinder(Vector3(0), 0.5f, 2.0f, 16), name = "cylinder"; break;
-    case PrimitiveType::Capsule: b.AddCapsule(Vector3(0), 0.5f, 2.0f, 16, 8), name = "capsule"; break;
-    case PrimitiveType::Plane: b.AddPlane(Vector3(0), Vector2(10, 10)), name = "plane"; break;
+    case PrimitiveType::Box:
+      b.AddBox(Vector3(0), Vector3(1));
+      break;
+    case PrimitiveType::Sphere:
+      b.AddSphere(Vector3(0), 0.5f, 16, 10), name = "sphere";
+      break;
+    case PrimitiveType::Cylinder:
+      b.AddCylinder(Vector3(0), 0.5f, 2.0f, 16), name = "cylinder";
+      break;
+    case PrimitiveType::Capsule:
+      b.AddCapsule(Vector3(0), 0.5f, 2.0f, 16, 8), name = "capsule";
+      break;
+    case PrimitiveType::Plane:
+      b.AddPlane(Vector3(0), Vector2(10, 10)), name = "plane";
+      break;
     case PrimitiveType::Quad:
       b.AddQuad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
       name = "quad";
       break;
-    case PrimitiveType::Disc: b.AddDisc(Vector3(0), 0.5f, 24), name = "disc"; break;
-    case PrimitiveType::Cone: b.AddCone(Vector3(0), 0.5f, 1.0f, 16), name = "cone"; break;
+    case PrimitiveType::Disc:
+      b.AddDisc(Vector3(0), 0.5f, 24), name = "disc";
+      break;
+    case PrimitiveType::Cone:
+      b.AddCone(Vector3(0), 0.5f, 1.0f, 16), name = "cone";
+      break;
   }
   return b.Build(name);
 }
@@ -252,9 +272,11 @@ std::shared_ptr<Mesh> CreateBuiltinMesh(const std::string& requested) {
   std::string name = requested;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   static const std::pair<const char*, PrimitiveType> kPrimitives[] = {
-      {"box", PrimitiveType::Box},           {"cube", PrimitiveType::Box},   {"sphere", PrimitiveType::Sphere},
-      {"cylinder", PrimitiveType::Cylinder}, {"capsule", PrimitiveType::Capsule}, {"plane", PrimitiveType::Plane},
-      {"quad", PrimitiveType::Quad},         {"disc", PrimitiveType::Disc},  {"cone", PrimitiveType::Cone}};
+      {"box", PrimitiveType::Box},         {"cube", PrimitiveType::Box},
+      {"sphere", PrimitiveType::Sphere},   {"cylinder", PrimitiveType::Cylinder},
+      {"capsule", PrimitiveType::Capsule}, {"plane", PrimitiveType::Plane},
+      {"quad", PrimitiveType::Quad},       {"disc", PrimitiveType::Disc},
+      {"cone", PrimitiveType::Cone}};
   for (const auto& [n, type] : kPrimitives) {
     if (name == n) return CreatePrimitiveMesh(type);
   }

@@ -3,13 +3,13 @@
 // Content uses it for its low-poly props; the built-in primitives are made with it too.
 #pragma once
 
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -29,7 +29,8 @@ class MeshBuilder {
   // `outward` tells which side is the front; the winding is fixed to match it.
   void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward);
   // A planar four-cornered face, corners in order around it.
-  void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward);
+  void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+               const Vector3& outward);
 
   // --- shared (smooth) vertices ----------------------------------------------------------------------
   uint32_t AddVertex(const Vector3& position, const Vector3& normal, const Vector2& uv = Vector2(0));

@@ -18,6 +18,8 @@ std::vector<Renderer*> Outline::Targets() const {
 void Outline::OnEnable() { RenderWorld::Current().Add(this); }
 void Outline::OnDisable() { RenderWorld::Current().Remove(this); }
 
-void Outline::Reflect(TypeBuilder<Outline>& t) { t.Field("color", &Outline::color).Field("width", &Outline::width); }
+void Outline::Reflect(TypeBuilder<Outline>& t) {
+  t.Field("color", &Outline::color).Field("width", &Outline::width);
+}
 
 }  // namespace engine

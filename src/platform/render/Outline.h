@@ -2,11 +2,11 @@
 // player can pick up or use. Switching the component on and off shows and hides the outline.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
+
+#include <vector>
 
 namespace engine {
 

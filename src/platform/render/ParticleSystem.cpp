@@ -1,13 +1,13 @@
 // Particle emission and simulation.
 #include "platform/render/ParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -33,10 +33,14 @@ Json FieldCodec<ParticleRange>::Write(const ParticleRange& r) {
 }
 
 void ParticleGradient::Reflect(TypeBuilder<ParticleGradient>& t) {
-  t.Field("enabled", &ParticleGradient::enabled).Field("start", &ParticleGradient::start).Field("end", &ParticleGradient::end);
+  t.Field("enabled", &ParticleGradient::enabled)
+      .Field("start", &ParticleGradient::start)
+      .Field("end", &ParticleGradient::end);
 }
 void ParticleSizeCurve::Reflect(TypeBuilder<ParticleSizeCurve>& t) {
-  t.Field("enabled", &ParticleSizeCurve::enabled).Field("start", &ParticleSizeCurve::start).Field("end", &ParticleSizeCurve::end);
+  t.Field("enabled", &ParticleSizeCurve::enabled)
+      .Field("start", &ParticleSizeCurve::start)
+      .Field("end", &ParticleSizeCurve::end);
 }
 void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) {
   t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
@@ -148,7 +152,9 @@ void ParticleSystem::Spawn() {
     case ParticleShape::Box:
       position = (Vector3(unit(random_), unit(random_), unit(random_)) - 0.5f) * shapeBoxSize;
       break;
-    case ParticleShape::Point: direction = randomDirection(); break;
+    case ParticleShape::Point:
+      direction = randomDirection();
+      break;
   }
   Particle p;
   p.lifetime = std::max(0.001f, Pick(startLifetime));
@@ -212,13 +218,15 @@ void ParticleSystem::Simulate(float seconds) {
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   if (!colorOverLifetime.enabled) return p.color;
-  const Color over = Lerp(colorOverLifetime.start, colorOverLifetime.end, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
+  const Color over =
+      Lerp(colorOverLifetime.start, colorOverLifetime.end, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
   return {p.color.r * over.r, p.color.g * over.g, p.color.b * over.b, p.color.a * over.a};
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
   if (!sizeOverLifetime.enabled) return p.size;
-  return p.size * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
+  return p.size *
+         math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {

@@ -3,14 +3,14 @@
 // The simulation runs in Update, headless too, so tests can count and follow particles.
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
 
 namespace engine {
 
@@ -94,8 +94,8 @@ class ParticleSystem : public Behaviour {
   std::vector<ParticleBurst> bursts;
   // --- shape --------------------------------------------------------------------------------------
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25;   // cone half-angle, degrees
-  float shapeRadius = 1;   // cone base, sphere and hemisphere radius
+  float shapeAngle = 25;  // cone half-angle, degrees
+  float shapeRadius = 1;  // cone base, sphere and hemisphere radius
   Vector3 shapeBoxSize{1, 1, 1};
   // --- over lifetime ------------------------------------------------------------------------------
   ParticleGradient colorOverLifetime;

@@ -25,7 +25,8 @@ void RegisterRenderModule() {
                                   {"Depth", CameraClearFlags::Depth},
                                   {"Nothing", CameraClearFlags::Nothing}});
   RegisterEnum<LightType>({{"Directional", LightType::Directional}, {"Point", LightType::Point}});
-  RegisterEnum<LightShadows>({{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+  RegisterEnum<LightShadows>(
+      {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
   RegisterEnum<ParticleShape>({{"Cone", ParticleShape::Cone},
                                {"Sphere", ParticleShape::Sphere},
                                {"Hemisphere", ParticleShape::Hemisphere},
@@ -44,7 +45,8 @@ void RegisterRenderModule() {
   AssetDatabase::RegisterLoader<Mesh>([](const std::string& name, std::string* error) {
     auto mesh = CreateBuiltinMesh(name);
     if (!mesh && error) {
-      *error = "unknown mesh \"" + name + "\" (box, sphere, cylinder, capsule, plane, quad, disc, cone, dough)";
+      *error =
+          "unknown mesh \"" + name + "\" (box, sphere, cylinder, capsule, plane, quad, disc, cone, dough)";
     }
     return mesh;
   });

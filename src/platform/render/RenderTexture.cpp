@@ -1,12 +1,12 @@
 // Render textures: size, the colour texture, GPU release and the named loader.
 #include "platform/render/RenderTexture.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "platform/render/GpuResources.h"
 #include "platform/render/RenderTextureSize.h"
 #include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -30,8 +30,8 @@ std::shared_ptr<RenderTexture> RenderTexture::LoadNamed(const std::string& name,
   const auto at = name.rfind('@');
   if (at != std::string::npos) {
     char tail = 0;
-    if (std::sscanf(name.c_str() + at + 1, "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1 ||
-        width > kMaxSide || height > kMaxSide) {
+    if (std::sscanf(name.c_str() + at + 1, "%dx%d%c", &width, &height, &tail) != 2 || width < 1 ||
+        height < 1 || width > kMaxSide || height > kMaxSide) {
       if (error) *error = "bad render texture size in \"" + name + "\" (NAME@WIDTHxHEIGHT, at most 4096)";
       return nullptr;
     }

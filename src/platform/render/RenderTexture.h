@@ -4,12 +4,12 @@
 // "Preview" see the same one ("Preview@640x360" gives the size; 512x512 otherwise).
 #pragma once
 
+#include "platform/core/Asset.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Asset.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // Material and blend-shape tweens.
 #include "platform/render/RenderTweens.h"
 
-#include <cstdlib>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenSet.h"
 #include "platform/tween/Tweens.h"
+
+#include <cstdlib>
 
 namespace engine {
 namespace tween {
@@ -17,8 +17,9 @@ namespace tween {
 // renderer) before every read and write, and holding the material here would keep it alive.
 Tween MaterialColor(const std::shared_ptr<Material>& material, const Color& to, float duration) {
   Material* m = material.get();
-  return To<Color>(TweenTarget(material), [m] { return m->GetColor(); }, [m](const Color& c) { m->SetColor(c); }, to,
-                   duration);
+  return To<Color>(
+      TweenTarget(material), [m] { return m->GetColor(); }, [m](const Color& c) { m->SetColor(c); }, to,
+      duration);
 }
 
 Tween MaterialColor(const std::shared_ptr<Material>& material, const std::string& property, const Color& to,
@@ -31,8 +32,9 @@ Tween MaterialColor(const std::shared_ptr<Material>& material, const std::string
 
 Tween MaterialFade(const std::shared_ptr<Material>& material, float alpha, float duration) {
   Material* m = material.get();
-  return Alpha(TweenTarget(material), [m] { return m->GetColor(); }, [m](const Color& c) { m->SetColor(c); }, alpha,
-               duration);
+  return Alpha(
+      TweenTarget(material), [m] { return m->GetColor(); }, [m](const Color& c) { m->SetColor(c); }, alpha,
+      duration);
 }
 
 Tween BlendShapeWeight(SkinnedMeshRenderer& renderer, int index, float weight, float duration) {
@@ -48,7 +50,9 @@ namespace {
 template <class C>
 C* Need(GameObject& target, const TweenRecord& r) {
   C* c = target.GetComponent<C>();
-  if (!c) Log::Error("Tween \"" + r.kind + "\" on \"" + target.Name() + "\": the object has no " + C::StaticTypeName());
+  if (!c)
+    Log::Error("Tween \"" + r.kind + "\" on \"" + target.Name() + "\": the object has no " +
+               C::StaticTypeName());
   return c;
 }
 }  // namespace

@@ -2,11 +2,11 @@
 // plus the matching kinds for authored tween sets ("MaterialColor", "MaterialFade", "BlendShape").
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 

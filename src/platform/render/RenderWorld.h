@@ -3,11 +3,11 @@
 // the scene. Also resets the lighting settings for each new world and drops the frame's debug lines.
 #pragma once
 
+#include "platform/core/WorldSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/WorldSystem.h"
 
 namespace engine {
 

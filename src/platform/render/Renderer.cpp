@@ -2,12 +2,12 @@
 // blend-shape morph of the skinned renderer.
 #include "platform/render/Renderer.h"
 
-#include <algorithm>
-#include <string>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -43,7 +43,9 @@ void Renderer::OnEnable() { RenderWorld::Current().Add(this); }
 void Renderer::OnDisable() { RenderWorld::Current().Remove(this); }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-  t.Field("material", &Renderer::sharedMaterial).Field("castShadows", &Renderer::castShadows).Field("tint", &Renderer::tint);
+  t.Field("material", &Renderer::sharedMaterial)
+      .Field("castShadows", &Renderer::castShadows)
+      .Field("tint", &Renderer::tint);
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.Field("mesh", &MeshRenderer::mesh); }
@@ -56,7 +58,8 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
                std::to_string(BlendShapeCount()) + ")");
     return;
   }
-  if (blendShapeWeights.size() <= static_cast<size_t>(index)) blendShapeWeights.resize(static_cast<size_t>(index) + 1, 0);
+  if (blendShapeWeights.size() <= static_cast<size_t>(index))
+    blendShapeWeights.resize(static_cast<size_t>(index) + 1, 0);
   blendShapeWeights[static_cast<size_t>(index)] = std::clamp(weight, 0.0f, 100.0f);
 }
 
@@ -68,9 +71,11 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 const Mesh* SkinnedMeshRenderer::SourceMesh() const {
   const Mesh* base = sharedMesh.get();
   if (!base) return nullptr;
-  const bool anyWeight = std::any_of(blendShapeWeights.begin(), blendShapeWeights.end(), [](float w) { return w != 0; });
+  const bool anyWeight =
+      std::any_of(blendShapeWeights.begin(), blendShapeWeights.end(), [](float w) { return w != 0; });
   if (!anyWeight || base->BlendShapeCount() == 0) return base;
-  if (!morphed_ || morphedFrom_ != base || morphedVersion_ != base->Version() || morphedWeights_ != blendShapeWeights) {
+  if (!morphed_ || morphedFrom_ != base || morphedVersion_ != base->Version() ||
+      morphedWeights_ != blendShapeWeights) {
     if (!morphed_ || morphedFrom_ != base || morphedVersion_ != base->Version()) {
       morphed_ = std::make_unique<Mesh>(*base);
       morphed_->ClearBlendShapes();
@@ -87,7 +92,8 @@ const Mesh* SkinnedMeshRenderer::SourceMesh() const {
 }
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
-  t.Field("mesh", &SkinnedMeshRenderer::sharedMesh).Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+  t.Field("mesh", &SkinnedMeshRenderer::sharedMesh)
+      .Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
 }
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 // renderer morphs its mesh by blend-shape weights.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // side (headless runs and tests read them); a GPU backend uploads them when `version` changes.
 #pragma once
 
+#include "platform/core/Asset.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/core/Asset.h"
 
 namespace engine {
 

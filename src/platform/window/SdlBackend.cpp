@@ -1,11 +1,6 @@
 // SDL window, GL context, event pump, presentation and screenshots.
 #include "platform/window/SdlBackend.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
-#include <cstdlib>
-
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
@@ -13,6 +8,11 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/window/SdlInput.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -113,7 +113,8 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
   if (options.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = options.windowWidth > 0 ? options.windowWidth : 1280;
   const int h = options.windowHeight > 0 ? options.windowHeight : 720;
-  impl_->window = SDL_CreateWindow("Burger Corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  impl_->window =
+      SDL_CreateWindow("Burger Corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!impl_->window) {
     error = std::string("SDL window: ") + SDL_GetError();
     return false;

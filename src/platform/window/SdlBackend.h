@@ -3,11 +3,11 @@
 // offscreen framebuffer of the window's pixel size, which is then shown; screenshots read it back.
 #pragma once
 
+#include "platform/app/Backend.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/app/Backend.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // events (close, resize, focus, minimise) the backend acts on.
 #pragma once
 
+#include "platform/input/KeyCode.h"
+
 #include <SDL.h>
 
 #include <map>
-
-#include "platform/input/KeyCode.h"
 
 namespace engine {
 

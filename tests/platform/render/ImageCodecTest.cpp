@@ -1,17 +1,16 @@
 // PNG and JPEG decoding into textures, PNG writing, and the texture loader; bad bytes never crash.
-#include <gtest/gtest.h>
-
-#include <stb_image_write.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/Asset.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneCatalog.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -59,7 +58,8 @@ TEST_F(ImageCodecTest, JpegDecodesToNearlyTheSameColours) {
   // stb writes rows top-down; the texture's row 0 is the bottom.
   std::vector<uint8_t> topDown(source.Pixels().size());
   for (int y = 0; y < 16; ++y) {
-    std::copy_n(&source.Pixels()[static_cast<size_t>(15 - y) * 64], 64, &topDown[static_cast<size_t>(y) * 64]);
+    std::copy_n(&source.Pixels()[static_cast<size_t>(15 - y) * 64], 64,
+                &topDown[static_cast<size_t>(y) * 64]);
   }
   std::vector<uint8_t> jpeg;
   ASSERT_TRUE(stbi_write_jpg_to_func(Append, &jpeg, 16, 16, 4, topDown.data(), 95));
@@ -98,8 +98,8 @@ TEST_F(ImageCodecTest, TexturesLoadByNameAndSpritesCoverThemWhole) {
   const auto root = std::filesystem::path(dataDir()) / "assets";
   std::filesystem::create_directories(root / "textures");
   const Texture sample = Sample();
-  ASSERT_TRUE(ImageCodec::WritePng((root / "textures" / "Badge.png").string(), sample.Width(), sample.Height(),
-                                   sample.Pixels().data(), false));
+  ASSERT_TRUE(ImageCodec::WritePng((root / "textures" / "Badge.png").string(), sample.Width(),
+                                   sample.Height(), sample.Pixels().data(), false));
   SceneCatalog::SetAssetsRoot(root);
   std::string error;
   auto texture = AssetDatabase::Load<Texture>("Badge", &error);

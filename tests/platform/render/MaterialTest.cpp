@@ -1,14 +1,14 @@
 // Materials: named colours, the loader's names and files, and per-renderer copies (CPU only).
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/Asset.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneCatalog.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -56,7 +56,8 @@ TEST_F(MaterialTest, NamesGiveColoursAndFilesGiveTheRest) {
   EXPECT_EQ(glow->Mode(), MaterialMode::Additive);
   EXPECT_NEAR(glow->Emission().g, 0.25f, 1e-4f);
   EXPECT_EQ(glow->GetColor("_Rim"), Color::White());
-  EXPECT_TRUE(Logged("unknown or mistyped key \"shininess\"")) << "a bad line is reported, the rest still applies";
+  EXPECT_TRUE(Logged("unknown or mistyped key \"shininess\""))
+      << "a bad line is reported, the rest still applies";
 
   std::string error;
   EXPECT_FALSE(AssetDatabase::Load<Material>("#12345", &error));

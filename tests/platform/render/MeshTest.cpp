@@ -1,10 +1,10 @@
 // Built-in meshes, the mesh builder, blend shapes and the outline's smoothed normals (CPU only).
-#include <gtest/gtest.h>
-
 #include "platform/core/Asset.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -12,19 +12,23 @@ namespace {
 
 struct PrimitiveCase {
   const char* name;
-  Vector3 size;      // bounds, metres
-  bool closed;       // every face points away from the centre
-  Vector3 faceing;   // open meshes: the side every face shows
+  Vector3 size;     // bounds, metres
+  bool closed;      // every face points away from the centre
+  Vector3 faceing;  // open meshes: the side every face shows
 };
 
 class MeshTest : public bctest::WorldFixture {};
 
 TEST_F(MeshTest, BuiltInMeshesHaveTheirSizesAndFaceOutwards) {
   const PrimitiveCase cases[] = {
-      {"box", {1, 1, 1}, true, {}},          {"Cube", {1, 1, 1}, true, {}},
-      {"sphere", {1, 1, 1}, true, {}},       {"cylinder", {1, 2, 1}, true, {}},
-      {"capsule", {1, 2, 1}, true, {}},      {"cone", {1, 1, 1}, true, {}},
-      {"plane", {10, 0, 10}, false, {0, 1, 0}}, {"quad", {1, 1, 0}, false, {0, 0, -1}},
+      {"box", {1, 1, 1}, true, {}},
+      {"Cube", {1, 1, 1}, true, {}},
+      {"sphere", {1, 1, 1}, true, {}},
+      {"cylinder", {1, 2, 1}, true, {}},
+      {"capsule", {1, 2, 1}, true, {}},
+      {"cone", {1, 1, 1}, true, {}},
+      {"plane", {10, 0, 10}, false, {0, 1, 0}},
+      {"quad", {1, 1, 0}, false, {0, 0, -1}},
       {"disc", {1, 0, 1}, false, {0, 1, 0}},
   };
   for (const PrimitiveCase& c : cases) {

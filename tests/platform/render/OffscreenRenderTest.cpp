@@ -1,7 +1,4 @@
 // Frames rendered offscreen through the real GL backend, checked by colour at known places.
-#include <gtest/gtest.h>
-
-#include "RenderFixture.h"
 #include "platform/core/Asset.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
@@ -12,6 +9,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
+
+#include "RenderFixture.h"
+#include <gtest/gtest.h>
 
 using namespace engine;
 using bctest::ColorNear;
@@ -157,8 +157,10 @@ TEST_F(OffscreenRender, ACameraDrawsIntoARenderTextureThatMaterialsAndUiShow) {
   screen->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(target->ColorTexture());
   // A raw image in the corner: canvas pixels from the bottom-left.
   UiDrawList list;
-  list.vertices = {{{0, 0}, {0, 0}, Color::White()}, {{40, 0}, {1, 0}, Color::White()},
-                   {{40, 40}, {1, 1}, Color::White()}, {{0, 40}, {0, 1}, Color::White()}};
+  list.vertices = {{{0, 0}, {0, 0}, Color::White()},
+                   {{40, 0}, {1, 0}, Color::White()},
+                   {{40, 40}, {1, 1}, Color::White()},
+                   {{0, 40}, {0, 1}, Color::White()}};
   list.indices = {0, 1, 2, 0, 2, 3};
   list.commands.push_back({target->ColorTexture(), 0, 6});
   // The UI hands over its lists at the end of each frame; these go in after the frame's step.
@@ -194,7 +196,8 @@ TEST_F(OffscreenRender, ScreenUiDrawsOverTheSceneInSortOrderAndClipped) {
   RenderFrame(false);
   UiRenderQueue::Clear();
   EXPECT_TRUE(ColorNear(At(130, 90), {255, 0, 0})) << "the later sort order draws on top";
-  EXPECT_TRUE(ColorNear(At(190, 90), {127, 127, 255}, 16)) << "clipped away: the half-blue layer over the white box";
+  EXPECT_TRUE(ColorNear(At(190, 90), {127, 127, 255}, 16))
+      << "clipped away: the half-blue layer over the white box";
   EXPECT_TRUE(ColorNear(At(5, 5), {0, 0, 127}, 16));
 }
 
@@ -204,9 +207,11 @@ TEST_F(OffscreenRender, WorldSpaceUiIsPlacedByItsCanvasMatrixAndHiddenBehindObje
   UiDrawList label;
   label.worldSpace = true;
   // 100 canvas units make one metre; the canvas's origin sits at (-1, -0.5, 0).
-  label.canvasToWorld = glm::translate(Matrix4(1.0f), Vector3(-1, -0.5f, 0)) * glm::scale(Matrix4(1.0f), Vector3(0.01f));
+  label.canvasToWorld =
+      glm::translate(Matrix4(1.0f), Vector3(-1, -0.5f, 0)) * glm::scale(Matrix4(1.0f), Vector3(0.01f));
   const Color c{1, 1, 0, 1};
-  label.vertices = {{{0, 0}, {0, 0}, c}, {{200, 0}, {1, 0}, c}, {{200, 100}, {1, 1}, c}, {{0, 100}, {0, 1}, c}};
+  label.vertices = {
+      {{0, 0}, {0, 0}, c}, {{200, 0}, {1, 0}, c}, {{200, 100}, {1, 1}, c}, {{0, 100}, {0, 1}, c}};
   label.indices = {0, 1, 2, 0, 2, 3};
   label.commands.push_back({nullptr, 0, 6});
   AddMesh("Blocker", "box", "#00ff00", {0.6f, 0, -1}, Vector3(0.5f));

@@ -1,9 +1,9 @@
 // Particle emission and simulation, headless: counts, lifetimes, one-shot cycles, speed and gravity.
-#include <gtest/gtest.h>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -124,7 +124,8 @@ TEST_F(ParticleSystemTest, SceneDataGivesRangesAsANumberOrAPair) {
     EXPECT_GE(p.velocity.y, 0) << "a hemisphere opens upwards";
   }
   auto bad = LoadSceneJson(R"({"scene": "Fx2", "objects": [{"name": "Bad", "components": [
-      {"type": "ParticleSystem", "startSpeed": "fast"}]}]})", false, "Fx2");
+      {"type": "ParticleSystem", "startSpeed": "fast"}]}]})",
+                           false, "Fx2");
   EXPECT_FALSE(bad.report.Ok());
   EXPECT_NE(bad.report.Text().find("number or [min, max]"), std::string::npos) << bad.report.Text();
 }

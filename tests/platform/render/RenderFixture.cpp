@@ -1,14 +1,14 @@
 // The offscreen render fixture.
 #include "RenderFixture.h"
 
-#include <cstdlib>
-
 #include "platform/core/Asset.h"
 #include "platform/core/World.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+
+#include <cstdlib>
 
 namespace bctest {
 
@@ -19,7 +19,8 @@ using namespace engine;
       std::abs(actual.b - expected.b) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "colour " << actual << " is not within " << tolerance << " of " << expected;
+  return ::testing::AssertionFailure()
+         << "colour " << actual << " is not within " << tolerance << " of " << expected;
 }
 
 RenderFixture::RenderFixture() {
@@ -44,7 +45,8 @@ Rgb RenderFixture::At(int x, int y) const {
     ADD_FAILURE() << "pixel " << x << "," << y << " is off the " << width << "x" << height << " frame";
     return {};
   }
-  const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const uint8_t* p =
+      &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   return {p[0], p[1], p[2]};
 }
 
@@ -69,8 +71,9 @@ Camera* RenderFixture::AddCamera(const Color& background) {
 
 void RenderFixture::FlatWhiteLight() { RenderSettings::SetAmbientLight(Color::White()); }
 
-GameObject* RenderFixture::AddMesh(const std::string& name, const std::string& mesh, const std::string& material,
-                                   const Vector3& position, const Vector3& scale) {
+GameObject* RenderFixture::AddMesh(const std::string& name, const std::string& mesh,
+                                   const std::string& material, const Vector3& position,
+                                   const Vector3& scale) {
   GameObject* g = world().CreateGameObject(name);
   g->GetTransform().SetPosition(position);
   g->GetTransform().SetLocalScale(scale);

@@ -2,16 +2,16 @@
 // colours at known places. Set BC_TEST_SHOTS=DIR to keep each rendered frame as a PNG for a look.
 #pragma once
 
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/window/SdlBackend.h"
+#include "support/WorldFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/window/SdlBackend.h"
-#include "support/WorldFixture.h"
 
 namespace bctest {
 
@@ -43,7 +43,8 @@ class RenderFixture : public WorldFixture {
   void FlatWhiteLight();
   // An object with a MeshRenderer of a built-in mesh and a named material.
   engine::GameObject* AddMesh(const std::string& name, const std::string& mesh, const std::string& material,
-                              const engine::Vector3& position, const engine::Vector3& scale = engine::Vector3(1));
+                              const engine::Vector3& position,
+                              const engine::Vector3& scale = engine::Vector3(1));
   void SaveShot(const std::string& name) const;
 
   engine::SdlBackend backend;

@@ -1,12 +1,12 @@
 // Material colour and fade tweens, and blend-shape weights driven by code and by authored tween sets.
-#include <gtest/gtest.h>
-
 #include "platform/core/Asset.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTweens.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -56,7 +56,8 @@ TEST_F(RenderTweensTest, ATweenSetRollsTheDoughOutByItsBlendShape) {
 
   auto bad = LoadSceneJson(R"({"scene": "Bad", "objects": [{"name": "Ball", "components": [
       {"type": "SkinnedMeshRenderer", "mesh": "dough"},
-      {"type": "TweenSet", "tweens": [{"kind": "BlendShape", "text": "Melt", "floatValue": 100}]}]}]})", true, "Bad");
+      {"type": "TweenSet", "tweens": [{"kind": "BlendShape", "text": "Melt", "floatValue": 100}]}]}]})",
+                           true, "Bad");
   ASSERT_TRUE(bad.ok);
   Step();
   EXPECT_TRUE(Logged("no blend shape \"Melt\""));

@@ -1,10 +1,10 @@
 // The shipped Sandbox scene rendered offscreen: what it holds shows where it stands.
+#include "platform/render/Renderer.h"
+
+#include "RenderFixture.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "RenderFixture.h"
-#include "platform/render/Renderer.h"
 
 using namespace engine;
 using bctest::Rgb;

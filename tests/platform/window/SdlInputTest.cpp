@@ -1,11 +1,10 @@
 // SDL events become the engine's input: pixels from the bottom-left (high-dpi too), small finger
 // numbers for touches, keys by name; touch-made mouse events and key repeats are dropped.
+#include "platform/input/Input.h"
 #include "platform/window/SdlInput.h"
+#include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/input/Input.h"
-#include "support/WorldFixture.h"
 
 using namespace engine;
 
@@ -100,10 +99,14 @@ TEST_F(SdlInputTest, FingersBecomeTouchesNumberedFromZero) {
 }
 
 TEST_F(SdlInputTest, KeysMapByNameRepeatsAreDroppedAndLosingFocusReleasesThem) {
-  const std::pair<SDL_Keycode, KeyCode> keys[] = {
-      {SDLK_w, KeyCode::W}, {SDLK_3, KeyCode::Alpha3}, {SDLK_F5, KeyCode::F5}, {SDLK_SPACE, KeyCode::Space},
-      {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_UP, KeyCode::UpArrow}, {SDLK_KP_ENTER, KeyCode::Return},
-      {SDLK_PRINTSCREEN, KeyCode::None}};
+  const std::pair<SDL_Keycode, KeyCode> keys[] = {{SDLK_w, KeyCode::W},
+                                                  {SDLK_3, KeyCode::Alpha3},
+                                                  {SDLK_F5, KeyCode::F5},
+                                                  {SDLK_SPACE, KeyCode::Space},
+                                                  {SDLK_LSHIFT, KeyCode::LeftShift},
+                                                  {SDLK_UP, KeyCode::UpArrow},
+                                                  {SDLK_KP_ENTER, KeyCode::Return},
+                                                  {SDLK_PRINTSCREEN, KeyCode::None}};
   for (const auto& [sdl, key] : keys) EXPECT_EQ(SdlInput::KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 
   Send(Key(SDL_KEYDOWN, SDLK_w));

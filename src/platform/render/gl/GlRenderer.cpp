@@ -1,16 +1,6 @@
 // The OpenGL renderer.
 #include "platform/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstring>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -29,6 +19,15 @@
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlShaders.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 
 namespace engine::gl {
 namespace {
@@ -147,7 +146,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   for (auto& [flags, p] : surfaces_) glDeleteProgram(p.id);
-  for (uint32_t id : {depth_.id, outline_.id, sky_.id, sprites_[0].id, sprites_[1].id, sprites_[2].id, sprites_[3].id}) {
+  for (uint32_t id :
+       {depth_.id, outline_.id, sky_.id, sprites_[0].id, sprites_[1].id, sprites_[2].id, sprites_[3].id}) {
     if (id) glDeleteProgram(id);
   }
   const GLuint buffers[] = {streamVbo_, streamIbo_};
@@ -212,11 +212,14 @@ bool GlRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
   white_ = std::make_shared<Texture>(1, 1);
@@ -299,15 +302,20 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpu.ibo);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outline)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, outline)));
   } else {
     glBindVertexArray(mesh.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.vbo);
@@ -330,9 +338,11 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
     std::memcpy(v.outline, &o[i], sizeof(v.outline));
   }
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), usage);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), usage);
   const auto& t = mesh.Triangles();
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(uint32_t)), t.data(), usage);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(uint32_t)), t.data(),
+               usage);
   mesh.gpu.version = mesh.Version();
 }
 
@@ -363,7 +373,8 @@ uint32_t GlRenderer::EnsureTexture(Texture* texture) {
       const auto& px = texture->Pixels();
       for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
     }
-    // A camera's picture is opaque (cleared with alpha 1, blended keeping it); uploaded pixels say for themselves.
+    // A camera's picture is opaque (cleared with alpha 1, blended keeping it); uploaded pixels say for
+    // themselves.
     texture->gpuOpaque = opaque;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -405,7 +416,8 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   ++frameNumber_;
   // Tables of textures no list showed for a while go (glyph atlases get rebuilt, sprites unloaded).
   for (auto it = alphaTables_.begin(); it != alphaTables_.end();) {
-    it = (frameNumber_ - it->second.usedFrame > 120 || it->second.texture.expired()) ? alphaTables_.erase(it) : std::next(it);
+    it = (frameNumber_ - it->second.usedFrame > 120 || it->second.texture.expired()) ? alphaTables_.erase(it)
+                                                                                     : std::next(it);
   }
   RenderWorld& scene = world.GetSystem<RenderWorld>();
 
@@ -451,9 +463,11 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   for (const UiDrawList* l : UiRenderQueue::Lists()) {
     if (l && !l->worldSpace) lists.push_back(l);
   }
-  std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(lists.begin(), lists.end(),
+                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
   if (!lists.empty()) {
-    const Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const Matrix4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -498,10 +512,12 @@ void GlRenderer::RenderShadowMap(const Camera* focus) {
   const Vector3 mid = (lo + hi) * 0.5f;
   const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
   const Vector3 eye = mid - dir * (radius * 2);
-  const Matrix4 view = glm::inverse(math::TRS(eye, math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::Forward() : math::Up()), Vector3(1)));
+  const Matrix4 view = glm::inverse(math::TRS(
+      eye, math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::Forward() : math::Up()), Vector3(1)));
   const Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 4);
   const Matrix4 lightViewProj = proj * view;
-  const Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+  const Matrix4 bias =
+      glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
   shadowMatrix_ = bias * lightViewProj;
   shadowStrength_ = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
 
@@ -509,7 +525,8 @@ void GlRenderer::RenderShadowMap(const Camera* focus) {
     shadowSize_ = kShadowMapSize;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     const GLint filter = sun->shadows == LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -637,7 +654,8 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
       const Color& horizon = settings.skyHorizon;
       glClearColor(horizon.r, horizon.g, horizon.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      const float from = camera.orthographic ? 0.0f : SkyStart(camera, static_cast<float>(w) / static_cast<float>(h));
+      const float from =
+          camera.orthographic ? 0.0f : SkyStart(camera, static_cast<float>(w) / static_cast<float>(h));
       if (from < 1.0f) {
         const int skyY = y + static_cast<int>(std::floor(from * static_cast<float>(h)));
         glScissor(x, skyY, w, y + h - skyY);
@@ -646,8 +664,11 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
       }
       break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
 
   // Gather what this camera sees.
@@ -669,8 +690,9 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
     } else if (shadowsOn_) {
       flags |= kSurfaceShadows;
     }
-    DrawItem item{rr, rr->SourceMesh(), m, &rr->GetTransform().LocalToWorldMatrix(), flags,
-                  glm::length(b.center - pass.cameraPos)};
+    DrawItem item{rr,    rr->SourceMesh(),
+                  m,     &rr->GetTransform().LocalToWorldMatrix(),
+                  flags, glm::length(b.center - pass.cameraPos)};
     (m->Blends() ? blended_ : opaque_).push_back(item);
   }
   // Near to far within each program: on a software rasteriser (and on tiled phone GPUs) hidden
@@ -681,7 +703,8 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
     return a.material < b.material;
   });
   std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material->renderQueue != b.material->renderQueue)
+      return a.material->renderQueue < b.material->renderQueue;
     return a.distance > b.distance;
   });
 
@@ -796,7 +819,8 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
     const Color& tint = item.renderer->tint;
     const Vector4 color(mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a);
     glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(model));
-    if (program->normalMatrix >= 0) glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (program->normalMatrix >= 0)
+      glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(program->color, 1, glm::value_ptr(color));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->Triangles().size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -811,7 +835,8 @@ void GlRenderer::DrawOutlines(const PassState& pass) {
   if (outlines.empty()) return;
   glUseProgram(outline_.id);
   glUniformMatrix4fv(outline_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-  glUniform2f(outline_.viewport, static_cast<float>(pass.viewportWidth), static_cast<float>(pass.viewportHeight));
+  glUniform2f(outline_.viewport, static_cast<float>(pass.viewportWidth),
+              static_cast<float>(pass.viewportHeight));
   // The pushed-out hull seen from inside: only its far side shows, around the object's silhouette.
   glCullFace(GL_FRONT);
   for (const Outline* o : outlines) {
@@ -840,14 +865,15 @@ void GlRenderer::DrawOutlines(const PassState& pass) {
   glCullFace(GL_BACK);
 }
 
-void GlRenderer::StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount,
-                               bool uiLayout) {
+void GlRenderer::StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices,
+                               size_t indexCount, bool uiLayout) {
   glBindVertexArray(uiLayout ? uiVao_ : streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // Orphan and refill: the driver never waits for last frame's copy.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STREAM_DRAW);
   if (indices) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
+                 GL_STREAM_DRAW);
   }
 }
 
@@ -891,7 +917,8 @@ void GlRenderer::DrawParticles(const PassState& pass) {
     } else {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    StreamSprites(vertices.data(), vertices.size() * sizeof(SpriteVertex), scratchIndices_.data(), scratchIndices_.size(), false);
+    StreamSprites(vertices.data(), vertices.size() * sizeof(SpriteVertex), scratchIndices_.data(),
+                  scratchIndices_.size(), false);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
@@ -937,7 +964,8 @@ int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvM
     for (int y = 0; y < t.height; ++y) {
       uint32_t clearRow = 0, colourRow = 0;
       for (int x = 0; x < t.width; ++x) {
-        const uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &px[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
         clearRow += p[3] != 255;
         colourRow += (p[0] & p[1] & p[2] & p[3]) != 255;
         const size_t at = (static_cast<size_t>(y) + 1) * stride + static_cast<size_t>(x) + 1;
@@ -970,7 +998,8 @@ GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const
 void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport) {
   if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
   glActiveTexture(GL_TEXTURE0);
-  StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(), list.indices.size(), true);
+  StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(),
+                list.indices.size(), true);
   const size_t indexCount = list.indices.size();
   const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
   int program = -1;
@@ -978,7 +1007,8 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
   glEnable(GL_BLEND);
   for (const UiDrawCommand& cmd : list.commands) {
     if (cmd.indexCount == 0 || cmd.firstIndex >= indexCount) continue;
-    const uint32_t count = std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+    const uint32_t count =
+        std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
     const bool textured = cmd.texture != nullptr;
     if (textured) EnsureTexture(cmd.texture.get());
     const bool clipped = cmd.clipRect.z >= 0;
@@ -987,8 +1017,10 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
       if (clipped) {
         const int x0 = std::max(viewport[0], static_cast<int>(std::floor(cmd.clipRect.x)));
         const int y0 = std::max(viewport[1], static_cast<int>(std::floor(cmd.clipRect.y)));
-        const int x1 = std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)));
-        const int y1 = std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)));
+        const int x1 =
+            std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)));
+        const int y1 =
+            std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)));
         if (x1 <= x0 || y1 <= y0) continue;
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -1031,7 +1063,8 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
         program = wanted;
         UseSprite(wanted & 1, shaderClip, matrix);
       }
-      if (shaderClip) glUniform4f(sprites_[program].clip, cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.z, cmd.clipRect.w);
+      if (shaderClip)
+        glUniform4f(sprites_[program].clip, cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.z, cmd.clipRect.w);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(i - runStart), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(runStart) * sizeof(uint32_t)));
       ++stats_.drawCalls;

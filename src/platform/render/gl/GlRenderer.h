@@ -4,13 +4,13 @@
 // UI and debug lines; then the screen-space UI lists. Needs a current GL context for its whole life.
 #pragma once
 
+#include "platform/core/Math.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Math.h"
 
 namespace engine {
 class World;
@@ -87,7 +87,8 @@ class GlRenderer {
   int TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvMin, Vector2 uvMax);
   // Screen-space lists clip with the scissor inside `viewport` (x, y, w, h); world-space ones in the shader.
   void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport);
-  void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount, bool uiLayout);
+  void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount,
+                     bool uiLayout);
 
   std::map<uint32_t, SurfaceProgram> surfaces_;
   struct {

@@ -51,7 +51,9 @@ out vec3 vSun;
 out vec2 vUv;
 #endif
 out vec4 vBase;  // lit colour without the shadowed sun, faded by fog; alpha
-out vec3 vAdd;   // emission and fog colour, added after the texture
+#if defined(TEXTURED) || defined(SHADOWS)
+out vec3 vAdd;   // emission and fog colour, added after the texture and shadow
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec4 color = aColor * uColor;
@@ -78,7 +80,12 @@ void main() {
 #endif
 #endif
   vBase = vec4(color.rgb * light * keep, color.a);
+#if defined(TEXTURED) || defined(SHADOWS)
   vAdd = uEmission * keep + uFogColor * fog;
+#else
+  // Nothing per pixel to wait for: one interpolated colour is the whole surface.
+  vBase.rgb += uEmission * keep + uFogColor * fog;
+#endif
 #ifdef TEXTURED
   vUv = aUv;
 #endif
@@ -98,9 +105,14 @@ in vec3 vShadow;  // the light's projection is orthographic: no divide
 in vec3 vSun;
 #endif
 in vec4 vBase;
+#if defined(TEXTURED) || defined(SHADOWS)
 in vec3 vAdd;
+#endif
 out vec4 fragColor;
 void main() {
+#if !defined(TEXTURED) && !defined(SHADOWS)
+  fragColor = vBase;
+#else
   vec4 c = vBase;
 #ifdef SHADOWS
   c.rgb += vSun * (1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow)));
@@ -109,6 +121,7 @@ void main() {
   c *= texture(uTexture, vUv);
 #endif
   fragColor = vec4(c.rgb + vAdd, c.a);
+#endif
 }
 )";
 }  // namespace
