@@ -70,6 +70,14 @@ void CameraFocus::Start() {
 }
 
 void CameraFocus::Focus() { StartCoroutine(FocusRoutine()); }
+
+// The brain blends back to the next camera once the shot's is off and out of the running.
+void CameraFocus::ShotCameraOff() {
+  if (VirtualCamera* v = VirtualCameraFocus.Get()) {
+    v->GetGameObject().SetActive(false);
+    v->priority = 0;
+  }
+}
 void CameraFocus::FocusEnd() { StartCoroutine(ManualEndRoutine()); }
 
 // A wait of zero seconds does not wait at all: with no delays the shot is live, and its start
@@ -90,10 +98,7 @@ Routine CameraFocus::FocusRoutine() {
   SetBrainBlend(BlendModeEnd);
   co_await WaitForSeconds(0.1f);
   if (EndManually) co_return;
-  if (VirtualCamera* v = VirtualCameraFocus.Get()) {
-    v->GetGameObject().SetActive(false);
-    v->priority = 0;
-  }
+  ShotCameraOff();
   if (EndEventDelay > 0) co_await WaitForSeconds(EndEventDelay);
   On_VirtualCameraFocus_End.Invoke();
   HudFocus(!OnControls);
@@ -101,12 +106,7 @@ Routine CameraFocus::FocusRoutine() {
 }
 
 Routine CameraFocus::ManualEndRoutine() {
-  if (!DontLoosePriority) {
-    if (VirtualCamera* v = VirtualCameraFocus.Get()) {
-      v->GetGameObject().SetActive(false);
-      v->priority = 0;
-    }
-  }
+  if (!DontLoosePriority) ShotCameraOff();
   if (EndEventDelay > 0) co_await WaitForSeconds(EndEventDelay);
   On_VirtualCameraFocus_End.Invoke();
   HudFocus(!OnControls);

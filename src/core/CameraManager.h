@@ -68,6 +68,9 @@ class CameraFocus : public engine::Behaviour {
   engine::Routine ManualEndRoutine();
 
   static void Reflect(engine::TypeBuilder<CameraFocus>& t);
+
+ private:
+  void ShotCameraOff();
 };
 
 class CameraUpdateChanger : public engine::Behaviour {

@@ -83,10 +83,10 @@ TEST_F(DataManagerTest, ADamagedSaveIsMovedAsideAndPlayStartsFromTheDefault) {
 
 TEST_F(DataManagerTest, ASecondManagerRemovesItself) {
   DataManager* first = Create();
-  DataManager* second = Create();
+  const Ref<DataManager> second(Create());
   Step();
   EXPECT_EQ(DataManager::Instance(), first);
-  EXPECT_FALSE(Ref<DataManager>(second));
+  EXPECT_FALSE(second);
 }
 
 }  // namespace

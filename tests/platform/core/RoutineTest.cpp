@@ -107,9 +107,10 @@ TEST_F(RoutineTest, DeactivationAndDestructionEndTheOwnersRoutines) {
     r->StartCoroutine(r->Forever());
     Step(3);
     const int before = r->ticks;
+    const Ref<Runner> alive(r);
     c.act(world(), r);
     Step();
-    if (Ref<Runner>(r)) {
+    if (alive) {
       EXPECT_EQ(r->ticks, before) << c.name;
       // Turning the behaviour off alone does not stop routines; re-activation does not restart them.
       r->GetGameObject().SetActive(true);

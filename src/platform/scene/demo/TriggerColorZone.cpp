@@ -9,7 +9,9 @@
 namespace engine {
 
 void TriggerColorZone::Apply() {
-  if (Renderer* r = GetComponent<Renderer>()) r->GetMaterial().SetColor(inside_ > 0 ? occupiedColor : emptyColor);
+  if (Renderer* r = GetGameObject().GetComponentInChildren<Renderer>()) {
+    r->GetMaterial().SetColor(inside_ > 0 ? occupiedColor : emptyColor);
+  }
 }
 
 void ClickBouncer::OnPointerPressed() {

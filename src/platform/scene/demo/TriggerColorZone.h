@@ -1,5 +1,5 @@
-// Sandbox demo: a trigger zone that shows one colour while anything is inside it and another when
-// it is empty.
+// Sandbox demo: a trigger zone whose renderer (its own or a child's) shows one colour while anything
+// is inside it and another when it is empty.
 #pragma once
 
 #include "platform/core/Component.h"
