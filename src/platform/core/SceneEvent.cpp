@@ -39,27 +39,14 @@ void SceneEvent::Invoke() const {
   const auto state = state_;
   const std::vector<PersistentListener> persistent = state->persistent;
   for (const PersistentListener& l : persistent) CallPersistentListener(l);
-  const auto runtime = state->runtime;
-  for (const auto& [id, fn] : runtime) fn();
+  state->runtime.Invoke();
 }
 
-ListenerId SceneEvent::AddListener(std::function<void()> listener) {
-  const ListenerId id = state_->nextId++;
-  state_->runtime.emplace_back(id, std::move(listener));
-  return id;
-}
+ListenerId SceneEvent::AddListener(std::function<void()> listener) { return state_->runtime.Add(std::move(listener)); }
 
-void SceneEvent::RemoveListener(ListenerId id) {
-  auto& r = state_->runtime;
-  for (auto it = r.begin(); it != r.end(); ++it) {
-    if (it->first == id) {
-      r.erase(it);
-      return;
-    }
-  }
-}
+void SceneEvent::RemoveListener(ListenerId id) { state_->runtime.Remove(id); }
 
-void SceneEvent::RemoveAllListeners() { state_->runtime.clear(); }
+void SceneEvent::RemoveAllListeners() { state_->runtime.Clear(); }
 
 void SceneEvent::AddPersistentListener(PersistentListener listener) {
   state_->persistent.push_back(std::move(listener));
@@ -69,7 +56,6 @@ SceneEvent SceneEvent::Clone() const {
   SceneEvent copy;
   copy.state_->persistent = state_->persistent;
   copy.state_->runtime = state_->runtime;
-  copy.state_->nextId = state_->nextId;
   return copy;
 }
 

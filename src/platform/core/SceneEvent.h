@@ -23,6 +23,36 @@ struct PersistentListener {
 
 using ListenerId = uint64_t;
 
+// Listeners added at run time, in the order they were added, each with an id to remove it by.
+template <class... Args>
+class RuntimeListeners {
+ public:
+  ListenerId Add(std::function<void(Args...)> listener) {
+    const ListenerId id = nextId_++;
+    list_.emplace_back(id, std::move(listener));
+    return id;
+  }
+  void Remove(ListenerId id) {
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+      if (it->first == id) {
+        list_.erase(it);
+        return;
+      }
+    }
+  }
+  void Clear() { list_.clear(); }
+  size_t Count() const { return list_.size(); }
+  // Runs a copy: a listener may add or remove listeners meanwhile.
+  void Invoke(Args... args) const {
+    const auto copy = list_;
+    for (const auto& entry : copy) entry.second(args...);
+  }
+
+ private:
+  std::vector<std::pair<ListenerId, std::function<void(Args...)>>> list_;
+  ListenerId nextId_ = 1;
+};
+
 class SceneEvent {
  public:
   SceneEvent();
@@ -39,7 +69,7 @@ class SceneEvent {
   void AddPersistentListener(PersistentListener listener);
   const std::vector<PersistentListener>& PersistentListeners() const { return state_->persistent; }
   int PersistentCount() const { return static_cast<int>(state_->persistent.size()); }
-  int RuntimeCount() const { return static_cast<int>(state_->runtime.size()); }
+  int RuntimeCount() const { return static_cast<int>(state_->runtime.Count()); }
 
   SceneEvent Clone() const;
   bool SharesWith(const SceneEvent& other) const { return state_ == other.state_; }
@@ -47,8 +77,7 @@ class SceneEvent {
  private:
   struct State {
     std::vector<PersistentListener> persistent;
-    std::vector<std::pair<ListenerId, std::function<void()>>> runtime;
-    ListenerId nextId = 1;
+    RuntimeListeners<> runtime;
   };
   std::shared_ptr<State> state_;
 };

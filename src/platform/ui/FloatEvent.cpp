@@ -50,27 +50,16 @@ void FloatEvent::Invoke(float value) const {
     withValue.argument = value;
     CallPersistentListener(withValue);
   }
-  const auto runtime = state->runtime;
-  for (const auto& [id, fn] : runtime) fn(value);
+  state->runtime.Invoke(value);
 }
 
 ListenerId FloatEvent::AddListener(std::function<void(float)> listener) {
-  const ListenerId id = state_->nextId++;
-  state_->runtime.emplace_back(id, std::move(listener));
-  return id;
+  return state_->runtime.Add(std::move(listener));
 }
 
-void FloatEvent::RemoveListener(ListenerId id) {
-  auto& r = state_->runtime;
-  for (auto it = r.begin(); it != r.end(); ++it) {
-    if (it->first == id) {
-      r.erase(it);
-      return;
-    }
-  }
-}
+void FloatEvent::RemoveListener(ListenerId id) { state_->runtime.Remove(id); }
 
-void FloatEvent::RemoveAllListeners() { state_->runtime.clear(); }
+void FloatEvent::RemoveAllListeners() { state_->runtime.Clear(); }
 
 void FloatEvent::AddPersistentListener(PersistentListener listener, bool passValue) {
   state_->persistent.push_back({std::move(listener), passValue});

@@ -26,7 +26,7 @@ class FloatEvent {
   // `passValue`: the operation takes the event's float rather than `listener.argument`.
   void AddPersistentListener(PersistentListener listener, bool passValue);
   int PersistentCount() const { return static_cast<int>(state_->persistent.size()); }
-  int RuntimeCount() const { return static_cast<int>(state_->runtime.size()); }
+  int RuntimeCount() const { return static_cast<int>(state_->runtime.Count()); }
 
  private:
   friend struct FieldCodec<FloatEvent>;
@@ -36,8 +36,7 @@ class FloatEvent {
   };
   struct State {
     std::vector<Bound> persistent;
-    std::vector<std::pair<ListenerId, std::function<void(float)>>> runtime;
-    ListenerId nextId = 1;
+    RuntimeListeners<float> runtime;
   };
   std::shared_ptr<State> state_;
 };
