@@ -5,6 +5,7 @@
 #include "platform/scene/SceneCatalog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -136,7 +137,8 @@ TEST(AudioClip, DamagedOrForeignDataIsRefusedWithAReasonNamingIt) {
 }
 
 TEST(AudioClip, FilesLoadByAssetNameUnderTheAssetsFolder) {
-  const auto root = std::filesystem::temp_directory_path() / "bc-audio-assets";
+  const auto root =
+      std::filesystem::temp_directory_path() / ("bc-audio-assets-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "audio");
   {
     const auto bytes = Wav(1, 11025, 16, std::vector<float>(1103, 0.1f));

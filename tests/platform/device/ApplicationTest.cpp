@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +27,9 @@ class ApplicationTest : public ::testing::Test {
     std::ofstream(file_) << text;
     Application::SetConfigFile(file_);
   }
-  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "bc-app-test.json";
+  // One file per test process: ctest runs these tests side by side.
+  std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() / ("bc-app-test-" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_F(ApplicationTest, TheShippedSettingsNameTheGame) {
