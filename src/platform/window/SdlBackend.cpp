@@ -150,6 +150,15 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
 }
 
 bool SdlBackend::PumpEvents() {
+  // The splash asks the device never to dim; on a desktop that is the screen saver.
+  const bool wantAwake = Screen::NeverSleep();
+  if (wantAwake == static_cast<bool>(SDL_IsScreenSaverEnabled())) {
+    if (wantAwake) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  }
   SDL_Event e;
   bool running = true;
   bool resized = false;
