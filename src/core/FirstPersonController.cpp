@@ -75,7 +75,8 @@ void FirstPersonController::Update() {
   if (stickFinger_ < 0) move_ = {Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
   if (glm::length(move_) > 1) move_ = glm::normalize(move_);
   running_ = Input::GetButton("Run");
-  if (!Input::MouseAsTouch() && Input::GetMouseButton(1)) {
+  // Movement of the press frame itself happened before the button went down.
+  if (!Input::MouseAsTouch() && Input::GetMouseButton(1) && !Input::GetMouseButtonDown(1)) {
     const Vector2 d = Input::MouseDelta();
     Look(d.x * lookSensitivity, -d.y * lookSensitivity);
   }
