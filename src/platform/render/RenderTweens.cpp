@@ -46,28 +46,17 @@ Tween BlendShapeWeight(SkinnedMeshRenderer& renderer, int index, float weight, f
 
 }  // namespace tween
 
-namespace {
-template <class C>
-C* Need(GameObject& target, const TweenRecord& r) {
-  C* c = target.GetComponent<C>();
-  if (!c)
-    Log::Error("Tween \"" + r.kind + "\" on \"" + target.Name() + "\": the object has no " +
-               C::StaticTypeName());
-  return c;
-}
-}  // namespace
-
 void RegisterRenderTweenKinds() {
   TweenSet::RegisterKind("MaterialColor", [](const TweenRecord& r, GameObject& g) {
-    Renderer* c = Need<Renderer>(g, r);
+    Renderer* c = ComponentForTween<Renderer>(g, r);
     return c ? tween::MaterialColor(c->GetMaterialPtr(), r.color, r.duration) : Tween();
   });
   TweenSet::RegisterKind("MaterialFade", [](const TweenRecord& r, GameObject& g) {
-    Renderer* c = Need<Renderer>(g, r);
+    Renderer* c = ComponentForTween<Renderer>(g, r);
     return c ? tween::MaterialFade(c->GetMaterialPtr(), r.floatValue, r.duration) : Tween();
   });
   TweenSet::RegisterKind("BlendShape", [](const TweenRecord& r, GameObject& g) {
-    SkinnedMeshRenderer* c = Need<SkinnedMeshRenderer>(g, r);
+    SkinnedMeshRenderer* c = ComponentForTween<SkinnedMeshRenderer>(g, r);
     if (!c) return Tween();
     int index = c->sharedMesh ? c->sharedMesh->GetBlendShapeIndex(r.text) : -1;
     if (index < 0 && !r.text.empty()) {

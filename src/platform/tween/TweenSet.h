@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/tween/AnimationCurve.h"
@@ -118,5 +119,16 @@ class TweenSet : public Behaviour {
   bool isBuilt_ = false;
   bool startedOnce_ = false;
 };
+
+// For kind factories: the component of `target` that a record animates, or null with a logged error
+// naming the kind and the object.
+template <class C>
+C* ComponentForTween(GameObject& target, const TweenRecord& record) {
+  C* c = target.GetComponent<C>();
+  if (!c) {
+    Log::Error("Tween \"" + record.kind + "\" on \"" + target.Name() + "\": the object has no " + C::StaticTypeName());
+  }
+  return c;
+}
 
 }  // namespace engine

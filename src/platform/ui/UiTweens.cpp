@@ -63,50 +63,37 @@ Tween SliderValue(Slider& slider, float to, float duration) {
 
 }  // namespace tween
 
-namespace {
-
-template <class C>
-C* Need(GameObject& target, const TweenRecord& r) {
-  C* c = target.GetComponent<C>();
-  if (!c)
-    Log::Error("Tween \"" + r.kind + "\" on \"" + target.Name() + "\": the object has no " +
-               C::StaticTypeName());
-  return c;
-}
-
-}  // namespace
-
 void RegisterUiTweenKinds() {
   TweenSet::RegisterKind("GraphicColor", [](const TweenRecord& r, GameObject& g) {
-    Graphic* c = Need<Graphic>(g, r);
+    Graphic* c = ComponentForTween<Graphic>(g, r);
     return c ? tween::GraphicColor(*c, r.color, r.duration) : Tween();
   });
   TweenSet::RegisterKind("GraphicFade", [](const TweenRecord& r, GameObject& g) {
-    Graphic* c = Need<Graphic>(g, r);
+    Graphic* c = ComponentForTween<Graphic>(g, r);
     return c ? tween::GraphicFade(*c, r.floatValue, r.duration) : Tween();
   });
   TweenSet::RegisterKind("GroupFade", [](const TweenRecord& r, GameObject& g) {
-    PanelGroup* c = Need<PanelGroup>(g, r);
+    PanelGroup* c = ComponentForTween<PanelGroup>(g, r);
     return c ? tween::GroupFade(*c, r.floatValue, r.duration) : Tween();
   });
   TweenSet::RegisterKind("FillAmount", [](const TweenRecord& r, GameObject& g) {
-    Image* c = Need<Image>(g, r);
+    Image* c = ComponentForTween<Image>(g, r);
     return c ? tween::FillAmount(*c, r.floatValue, r.duration) : Tween();
   });
   TweenSet::RegisterKind("TextTo", [](const TweenRecord& r, GameObject& g) {
-    Text* c = Need<Text>(g, r);
+    Text* c = ComponentForTween<Text>(g, r);
     return c ? tween::TextTo(*c, r.text, r.duration, r.richText) : Tween();
   });
   TweenSet::RegisterKind("TextReveal", [](const TweenRecord& r, GameObject& g) {
-    Text* c = Need<Text>(g, r);
+    Text* c = ComponentForTween<Text>(g, r);
     return c ? tween::TextReveal(*c, r.duration) : Tween();
   });
   TweenSet::RegisterKind("AnchorPos", [](const TweenRecord& r, GameObject& g) {
-    RectTransform* c = Need<RectTransform>(g, r);
+    RectTransform* c = ComponentForTween<RectTransform>(g, r);
     return c ? tween::AnchorPos(*c, Vector2(r.value.x, r.value.y), r.duration) : Tween();
   });
   TweenSet::RegisterKind("SliderValue", [](const TweenRecord& r, GameObject& g) {
-    Slider* c = Need<Slider>(g, r);
+    Slider* c = ComponentForTween<Slider>(g, r);
     return c ? tween::SliderValue(*c, r.floatValue, r.duration) : Tween();
   });
 }
