@@ -71,77 +71,100 @@ ArgValue ReadArgument(const Json& v) {
 
 }  // namespace
 
-void FieldCodec<SceneEvent>::Read(const Json& v, SceneEvent& out, ReadContext& ctx) {
+bool ArgumentFits(ArgKind kind, const ArgValue& a) {
+  switch (kind) {
+    case ArgKind::None:
+      return true;
+    case ArgKind::Int:
+      return std::holds_alternative<int>(a);
+    case ArgKind::Float:
+      return std::holds_alternative<float>(a);
+    case ArgKind::Bool:
+      return std::holds_alternative<bool>(a);
+    case ArgKind::String:
+      return std::holds_alternative<std::string>(a);
+    case ArgKind::Object:
+      return std::holds_alternative<std::monostate>(a) || std::holds_alternative<Ref<Object>>(a);
+  }
+  return false;
+}
+
+void ReadPersistentListeners(const Json& v, ReadContext& ctx, bool valueForFloat,
+                             std::function<void(PersistentListener, bool)> add) {
   if (!v.is_array()) {
     ctx.Report("expected a list of listeners, got " + codec_detail::Describe(v));
     return;
   }
-  out = SceneEvent();
   for (const Json& entry : v) {
     if (!entry.is_object() || !entry.contains("target") || !entry.contains("operation") ||
         !entry["operation"].is_string()) {
       ctx.Report("a listener needs \"target\" and \"operation\": " + codec_detail::Describe(entry));
       continue;
     }
+    const Json target = entry["target"];
     const std::string operation = entry["operation"].get<std::string>();
-    Json argument = entry.contains("argument") ? entry["argument"] : Json();
-    const bool objectArgument = argument.is_object();
-    SceneEvent event = out;  // shares state with `out`
-    Json target = entry["target"];
+    const bool hasArgument = entry.contains("argument");
+    const Json argument = hasArgument ? entry["argument"] : Json();
     // Targets and object arguments exist only once the batch is complete.
-    ctx.Defer([event, target, operation, argument, objectArgument, &ctx]() mutable {
+    ctx.Defer([add, target, operation, hasArgument, argument, valueForFloat, &ctx] {
       Object* o = ctx.Resolve(target);
       if (!o) return;
       PersistentListener l;
       l.target = Ref<Object>(o);
       l.operation = operation;
-      if (auto* c = dynamic_cast<Component*>(o)) {
-        const OperationInfo* op = c->Type().FindOperation(operation);
-        if (!op) {
-          ctx.Report("unknown operation \"" + operation + "\" of " + c->Type().name);
+      auto* c = dynamic_cast<Component*>(o);
+      if (!c) {
+        if (operation != "SetActive") {
+          ctx.Report("game objects have no operation \"" + operation + "\"");
           return;
         }
-        if (objectArgument) {
-          l.argument = Ref<Object>(ctx.Resolve(argument));
-        } else {
-          l.argument = ReadArgument(argument);
-          // Whole numbers written for a float operation.
-          if (op->arg == ArgKind::Float && std::holds_alternative<int>(l.argument)) {
-            l.argument = static_cast<float>(std::get<int>(l.argument));
-          }
-          const bool matches =
-              (op->arg == ArgKind::None) || (op->arg == ArgKind::Int && std::holds_alternative<int>(l.argument)) ||
-              (op->arg == ArgKind::Float && std::holds_alternative<float>(l.argument)) ||
-              (op->arg == ArgKind::Bool && std::holds_alternative<bool>(l.argument)) ||
-              (op->arg == ArgKind::String && std::holds_alternative<std::string>(l.argument)) ||
-              (op->arg == ArgKind::Object && std::holds_alternative<std::monostate>(l.argument));
-          if (!matches) {
-            ctx.Report("operation \"" + operation + "\" takes " + ArgKindName(op->arg) + ", got " +
-                       codec_detail::Describe(argument));
-            return;
-          }
-        }
-      } else if (operation != "SetActive") {
-        ctx.Report("game objects have no operation \"" + operation + "\"");
-        return;
-      } else {
         l.argument = ReadArgument(argument);
+        add(std::move(l), false);
+        return;
       }
-      event.AddPersistentListener(std::move(l));
+      const OperationInfo* op = c->Type().FindOperation(operation);
+      if (!op) {
+        ctx.Report("unknown operation \"" + operation + "\" of " + c->Type().name);
+        return;
+      }
+      if (valueForFloat && !hasArgument && op->arg == ArgKind::Float) {
+        add(std::move(l), true);
+        return;
+      }
+      l.argument = argument.is_object() ? ArgValue(Ref<Object>(ctx.Resolve(argument))) : ReadArgument(argument);
+      // Whole numbers written for a float operation.
+      if (op->arg == ArgKind::Float && std::holds_alternative<int>(l.argument)) {
+        l.argument = static_cast<float>(std::get<int>(l.argument));
+      }
+      if (!ArgumentFits(op->arg, l.argument)) {
+        ctx.Report("operation \"" + operation + "\" takes " + ArgKindName(op->arg) + ", got " +
+                   codec_detail::Describe(argument));
+        return;
+      }
+      add(std::move(l), false);
     });
   }
+}
+
+PersistentListener RemapListener(PersistentListener l, const CopyContext& ctx) {
+  if (Object* o = l.target.Get()) l.target = Ref<Object>(ctx.Remap(o));
+  if (auto* r = std::get_if<Ref<Object>>(&l.argument)) {
+    if (Object* o = r->Get()) *r = Ref<Object>(ctx.Remap(o));
+  }
+  return l;
+}
+
+void FieldCodec<SceneEvent>::Read(const Json& v, SceneEvent& out, ReadContext& ctx) {
+  out = SceneEvent();
+  SceneEvent event = out;  // shares state with `out`
+  ReadPersistentListeners(v, ctx, false,
+                          [event](PersistentListener l, bool) mutable { event.AddPersistentListener(std::move(l)); });
 }
 
 void FieldCodec<SceneEvent>::Copy(const SceneEvent& from, SceneEvent& to, const CopyContext& ctx) {
   // An independent list whose targets inside the copied tree point at the copies.
   to = SceneEvent();
-  for (PersistentListener l : from.PersistentListeners()) {
-    if (Object* o = l.target.Get()) l.target = Ref<Object>(ctx.Remap(o));
-    if (auto* r = std::get_if<Ref<Object>>(&l.argument)) {
-      if (Object* o = r->Get()) *r = Ref<Object>(ctx.Remap(o));
-    }
-    to.AddPersistentListener(std::move(l));
-  }
+  for (const PersistentListener& l : from.PersistentListeners()) to.AddPersistentListener(RemapListener(l, ctx));
 }
 
 Json FieldCodec<SceneEvent>::Write(const SceneEvent& e) {

@@ -85,6 +85,20 @@ class SceneEvent {
 // Calls one persistent listener; reports (once per call) when the operation is unknown.
 void CallPersistentListener(const PersistentListener& listener);
 
+// Whether an argument suits an operation's argument kind (an object operation also takes none).
+bool ArgumentFits(ArgKind kind, const ArgValue& argument);
+
+// Reads a scene-data listener list for any event type: malformed entries are reported at once;
+// once every object of the batch exists each listener is resolved, checked against its operation
+// and handed to `add`. With `valueForFloat`, a float operation written without an argument is
+// handed over with passValue true: it receives the event's own value when invoked.
+void ReadPersistentListeners(const Json& v, ReadContext& ctx, bool valueForFloat,
+                             std::function<void(PersistentListener listener, bool passValue)> add);
+
+// A listener of a copied tree: target and object argument point at the copies where they were
+// inside the tree.
+PersistentListener RemapListener(PersistentListener listener, const CopyContext& ctx);
+
 // Scene data form: a list of {"target": REF, "operation": "Name", "argument": VALUE}.
 template <>
 struct FieldCodec<SceneEvent> {
