@@ -1,4 +1,4 @@
-// The one list of module registrations; each module adds its line here.
+// The module registrations; new components register themselves with BC_REGISTER in their own .cpp.
 #include "app/Registration.h"
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include "app/AutoPlayer.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Registrar.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -30,6 +31,8 @@ void RegisterEverything() {
   engine::RegisterTweenTypes();
   engine::RegisterCameraSystem();
   engine::RegisterUi();
+  // Everything declared with BC_REGISTER beside its own class.
+  engine::RunRegistrars();
 }
 
 engine::RunHooks GameHooks() {

@@ -1,7 +1,6 @@
 // Registers every game class by name, so scene files can carry them.
 #include "app/Registration.h"
 #include "core/Activity.h"
-#include "core/Align.h"
 #include "core/AllEventContainer.h"
 #include "core/ButtonEventsAssign.h"
 #include "core/CameraManager.h"
@@ -29,7 +28,6 @@ void RegisterGameTypes() {
   using engine::RegisterType;
   RegisterType<Activity>();
   RegisterType<ActivityManager>();
-  RegisterType<Align>();
   RegisterType<AllEventContainer>();
   RegisterType<ConditionalTriggerEvents>();
   RegisterType<EventTriggers>();
