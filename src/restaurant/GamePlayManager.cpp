@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"
+#include "platform/path/WaypointPath.h"
 #include "restaurant/GetPicker.h"
 #include "shell/PrefKeys.h"
 
@@ -171,6 +172,8 @@ void GamePlayManager::Reflect(TypeBuilder<GamePlayManager>& t) {
       .Field("AiData", &GamePlayManager::AiData)
       .Field("InstantiationOfFoodItems", &GamePlayManager::InstantiationOfFoodItems)
       .Field("SpawnPositions", &GamePlayManager::SpawnPositions)
+      .Field("ManagerPathForEntering", &GamePlayManager::ManagerPathForEntering)
+      .Field("For_EXisting", &GamePlayManager::For_EXisting)
       .Field("FinalCounterTrigger", &GamePlayManager::FinalCounterTrigger)
       .Field("FryingTrigger", &GamePlayManager::FryingTrigger)
       .Field("Cash_Position", &GamePlayManager::Cash_Position)
