@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "shell/PrefKeys.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Registrar.h"
@@ -39,15 +40,28 @@ engine::RunHooks GameHooks() {
   engine::RunHooks hooks;
   auto autoplayer = std::make_shared<AutoPlayer>();
   auto autoplay = std::make_shared<bool>(false);
-  hooks.onWorldCreated = [autoplay](engine::World&, const engine::RunOptions& options) {
+  auto level = std::make_shared<int>(0);
+  hooks.onWorldCreated = [autoplay, autoplayer, level](engine::World&, const engine::RunOptions& options) {
     engine::Physics::SetDebugDrawEnabled(options.physicsDebug);
     *autoplay = options.autoplay;
+    *level = options.level;
+    AutoPlayerOptions a;
+    a.strict = options.autoplayStrict;
+    a.letCustomersWait = options.autoplayTimeouts;
+    a.shotsDir = options.autoplayShots;
+    autoplayer->Configure(a);
   };
+  hooks.exitStatus = [autoplay, autoplayer] { return *autoplay ? autoplayer->ExitStatus() : 0; };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {
     if (*autoplay) autoplayer->BeforeFrame(world);
   };
   // The first scene switches in at the end of the first frame; no name means build index 0.
-  hooks.startScene = [](engine::World&, const std::string& scene) {
+  // --level N starts where the menu's level button N would: the stored "Activity", then the shop.
+  hooks.startScene = [level](engine::World&, const std::string& scene) {
+    if (*level > 0 && scene.empty()) {
+      PrefKeys::Write(PrefKeys::Activity, *level - 1);
+      return !engine::SceneManager::LoadScene("GamePlay")->Failed();
+    }
     auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
     return !op->Failed();
   };

@@ -1,7 +1,7 @@
 """The restaurant's service in the gameplay scene: customers and their walk-in and walk-out paths,
 the order system, the kitchen (patty stack, pan, flip prompt, cheese and spinach, the burger
 station), the burger box, the delivery counter, the cash, the celebration, the day summary on the
-outcome panels, the day tuning of the service days and the walk nodes of the automated player.
+outcome panels, and the day tuning of the service days.
 
 make_gameplay.py places what objects() returns and then calls wire(scene), which adds this module's
 fields and listeners to objects other modules own (the coordinator, the scene-event container,
@@ -296,15 +296,6 @@ def managers():
     ]
 
 
-def walk_nodes():
-    """Points the automated player walks between (it links those with a clear way at run time)."""
-    nodes = [(-3.0, -10.2), (-3.0, -8.9), (0.0, -8.9), (0.0, -6.6), (0.0, -4.2), (-3.9, -4.3), (3.9, -4.3),
-             (-4.0, -2.0), (4.0, -2.0), (4.0, -0.3), (-4.0, -0.3), (4.0, 1.6), (-4.0, 1.6), (-3.6, 2.5),
-             (-1.5, 2.5), (0.3, 2.5), (2.0, 0.8), (-1.5, -0.3), (1.0, -0.3), (4.3, 0.5), (3.9, -3.0)]
-    return obj("AutoplayNav", [], [obj(f"N{i}", [], transform=t((x, 0.1, z))) for i, (x, z) in enumerate(nodes)],
-               id="autoplayNav")
-
-
 def objects():
     return [
         *managers(),
@@ -316,7 +307,6 @@ def objects():
         counter(),
         celebration(),
         celebration_focus(),
-        walk_nodes(),
         obj("Service Templates", [], customers() + [patty_in_hand(), cheese_in_hand(), spinach_in_hand(),
                                                     burger_box(), cash()], active=False),
     ]

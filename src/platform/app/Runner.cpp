@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "platform/app/Backend.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,13 @@ BackendFactory& Factory() {
   return factory;
 }
 }  // namespace
+
+static std::vector<std::string>& ScreenshotRequests() {
+  static std::vector<std::string> requests;
+  return requests;
+}
+
+void RequestScreenshot(const std::string& path) { ScreenshotRequests().push_back(path); }
 
 void SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
 BackendFactory GetBackendFactory() { return Factory(); }
@@ -78,6 +86,15 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     if (backend) backend->Render(world);
 
     const double t = world.GetTime().unscaledTime;
+    for (const std::string& path : std::exchange(ScreenshotRequests(), {})) {
+      std::string error;
+      if (!backend) {
+        Log::Warning("screenshot " + path + " skipped: no renderer in this run");
+      } else if (!backend->Screenshot(path, error)) {
+        std::fprintf(stderr, "burgercorner: screenshot %s failed: %s\n", path.c_str(), error.c_str());
+        exitCode = 1;
+      }
+    }
     for (auto it = shots.begin(); it != shots.end();) {
       if (t + 1e-9 >= it->atSeconds) {
         std::string error;
@@ -101,6 +118,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     }
   }
   world.SendApplicationQuit();
+  if (hooks.exitStatus) {
+    if (const int status = hooks.exitStatus(); status != 0) exitCode = status;
+  }
   return exitCode;
 }
 

@@ -18,7 +18,12 @@ struct RunHooks {
   std::function<void(World&)> beforeFrame;
   // Called once after the world exists (systems, autoplay set-up).
   std::function<void(World&, const RunOptions&)> onWorldCreated;
+  // Asked once the loop has ended: a non-zero value becomes the process's exit status.
+  std::function<int()> exitStatus;
 };
+
+// Asks for a PNG of the next rendered frame (ignored, with a warning, in a run without a renderer).
+void RequestScreenshot(const std::string& path);
 
 // Returns the process exit code.
 int RunGame(const RunOptions& options, const RunHooks& hooks);
