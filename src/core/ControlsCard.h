@@ -20,14 +20,17 @@ class ControlsCard : public engine::Behaviour {
   bool OnlyOnFirstPlay = true;
   float ShowSeconds = 14;
   std::string DesktopText =
-      "WASD / arrows  walk      Shift  run\n"
-      "Hold right mouse button  look around\n"
-      "E  use      R  place      F  flip      Q  throw\n"
+      "WASD  walk\n"
+      "Shift  run\n"
+      "Hold right mouse  look\n"
+      "E  use      R  place\n"
+      "F  flip       Q  throw\n"
       "Esc  pause";
   std::string TouchText =
       "Left thumb  walk\n"
-      "Drag on the right  look around\n"
-      "Round buttons  use, place, flip, throw\n"
+      "Drag right side  look\n"
+      "Round buttons\n"
+      "    use, place, flip, throw\n"
       "II  pause";
 
   void Start() override;

@@ -34,7 +34,8 @@ void TouchControls::Update() {
   const bool held = player && player->StickHeld();
   Vector2 at = RestPosition;
   Vector2 knob(0, 0);
-  auto* area = dynamic_cast<RectTransform*>(stick->GetTransform().Parent());
+  Transform* parent = stick->GetTransform().Parent();
+  RectTransform* area = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
   if (held && area) {
     const Vector2 origin = player->StickOrigin();
     Vector2 local, pushed;
