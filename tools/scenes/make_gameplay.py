@@ -117,7 +117,8 @@ def player():
             obj("CameraRoot", [], [
                 # The player's own view; the main camera's brain shows it whenever no shot outranks it.
                 obj("PlayerView", [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 62}], id="playerView"),
-                obj("ParentPos", [], transform=t((0.25, -0.3, 0.8)), id="parentPos"),
+                # Low and to the right: a carried box leaves the middle of the view free for the aim.
+                obj("ParentPos", [], transform=t((0.32, -0.55, 0.85)), id="parentPos"),
             ], transform=t((0, 1.6, 0)), id="cameraRoot"),
             obj("Hands", [{"type": "PhysicsInteractor", "ParentPos": {"ref": "parentPos"}, **stocking.hands_fields()}],
                 id="hands"),
