@@ -122,7 +122,7 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
   GamePlayManager* g = GamePlayManager::Instance();
   ASSERT_EQ(g->PickersGot.size(), 3u);
 
-  const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f), shelf(4.15f, 0.5f);
+  const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f), shelf(3.6f, 0.5f);
   const char* boards[] = {"Buns Slots", "Ketchup Slots", "Mayo Slots"};
   for (int b = 0; b < 3; ++b) {
     SCOPED_TRACE(boards[b]);
