@@ -70,6 +70,26 @@ void BM_RoutinesOnWaitForSeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesOnWaitForSeconds)->Arg(10000);
 
+// Stopping and asking after single routines among many: a table lookup, whatever the count.
+void BM_RoutineStopAndQueryByHandle(benchmark::State& state) {
+  World world;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Looper*> owners = MakeLoopers(world);
+  for (int i = 0; i < n; ++i) {
+    Looper* o = owners[static_cast<size_t>(i) % owners.size()];
+    o->StartCoroutine(o->Every(1000.0f));
+  }
+  Looper* probe = owners.front();
+  for (auto _ : state) {
+    const RoutineHandle h = probe->StartCoroutine(probe->Every(1000.0f));
+    benchmark::DoNotOptimize(world.IsRoutineRunning(h));
+    probe->StopCoroutine(h);
+    benchmark::DoNotOptimize(world.IsRoutineRunning(h));
+  }
+  world.Frame(kFrame);
+}
+BENCHMARK(BM_RoutineStopAndQueryByHandle)->Arg(1000)->Arg(100000);
+
 class Counter : public Behaviour {
   ENGINE_TYPE(Counter, Behaviour)
  public:
