@@ -10,8 +10,8 @@
 namespace engine {
 
 void DelayedCalls::Add(Behaviour& owner, const std::string& operation, double now, float delay, float repeat) {
-  const OperationInfo* op = owner.Type().FindOperation(operation);
-  if (!op || op->arg != ArgKind::None) {
+  const OperationInfo* op = owner.Type().FindOperation(operation, ArgKind::None);
+  if (!op) {
     Log::Error("Trying to Invoke method: " + owner.Type().name + "." + operation + " couldn't be called.");
     return;
   }
