@@ -50,6 +50,39 @@ int JsonDepth(const Json& root) {
   return deepest;
 }
 
+// The most objects one load may make, the prefab templates it reads on the way included: far above
+// any real scene, far below what runs the machine out of memory when prefabs nest copies of copies.
+constexpr size_t kMaxObjectsPerLoad = 50000;
+
+// Shared by a load and the prefab loads it starts.
+struct LoadBudget {
+  int depth = 0;
+  size_t made = 0;
+};
+thread_local LoadBudget t_budget;
+
+class BudgetScope {
+ public:
+  BudgetScope() {
+    if (t_budget.depth++ == 0) t_budget.made = 0;
+  }
+  ~BudgetScope() { --t_budget.depth; }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+};
+
+size_t CountObjects(const GameObject& root) {
+  size_t n = 0;
+  std::vector<const Transform*> stack{&root.GetTransform()};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    ++n;
+    for (const Transform* c : t->Children()) stack.push_back(c);
+  }
+  return n;
+}
+
 const char* KindWord(FileKind kind) { return kind == FileKind::Scene ? "scene" : "prefab"; }
 
 // The type that declares a field, so the field functions get the address they were written for.
@@ -120,6 +153,8 @@ class Reader final : public ReadContext {
   void ApplyProperties(const Json& desc, GameObject& g);
   void ReadTransform(const Json& t, Transform& transform);
   void RegisterId(const Json& desc, GameObject& g);
+  // Takes `count` objects from the load's budget; false (reported once per file) when they do not fit.
+  bool Spend(size_t count, const std::string& what);
   std::string ReadName(const Json& desc, const std::string& fallback);
   static std::string Join(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
@@ -142,9 +177,24 @@ class Reader final : public ReadContext {
   std::unordered_map<std::string, Ref<GameObject>> ids_;
   std::vector<std::pair<Where, std::function<void()>>> fixups_;
   std::vector<Ref<GameObject>> roots_;
+  bool overBudget_ = false;
 };
 
+bool Reader::Spend(size_t count, const std::string& what) {
+  if (t_budget.made + count <= kMaxObjectsPerLoad) {
+    t_budget.made += count;
+    return true;
+  }
+  if (!overBudget_) {
+    overBudget_ = true;
+    Report("too many objects: one load makes at most " + std::to_string(kMaxObjectsPerLoad) +
+           " (prefab instances inside prefab instances multiply); " + what + " and everything after it was not made");
+  }
+  return false;
+}
+
 std::vector<GameObject*> Reader::Build(const Json& doc) {
+  const BudgetScope budget;
   const size_t problemsBefore = report_.problems.size();
   if (!doc.is_object()) {
     Report(std::string("expected an object with \"") + KindWord(options_.kind) + "\" and \"objects\"");
@@ -231,6 +281,7 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (!IsOneOf(it.key(), kObjectKeys)) Report("unknown key \"" + it.key() + "\"");
   }
+  if (!Spend(1, "\"" + name + "\"")) return;
   GameObject* g = world_.CreateGameObject(name, parent);
   if (parentPath.empty()) roots_.emplace_back(g);
   RegisterId(desc, *g);
@@ -259,6 +310,7 @@ void Reader::ReadInstance(const Json& desc, Transform* parent, const std::string
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (!IsOneOf(it.key(), kInstanceKeys)) Report("unknown key \"" + it.key() + "\"");
   }
+  if (!Spend(CountObjects(*original), "this instance of \"" + prefabName + "\"")) return;
   GameObject* g = world_.Instantiate(*original, parent);
   g->SetName(name);
   if (parentPath.empty()) roots_.emplace_back(g);
