@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -73,11 +74,14 @@ TEST_F(SaveLoadDataTest, SavedRecordLoadsBackFromTamselData) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(*loaded, record);
 
-  // A second save replaces the first, and nothing is left beside it.
+  // A second save replaces the first, which stays as the last good copy; no temporary file is left.
   record.m_PlayerData->PlayerCoins = 200;
   ASSERT_TRUE(SaveLoadData::SaveData(record));
   EXPECT_EQ(SaveLoadData::LoadData()->m_PlayerData->PlayerCoins, 200);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Tamsel.Data", "Tamsel.Data.bak", "burgercorner.lock"}));
+  EXPECT_EQ(SaveLoadData::LoadBackup().data->m_PlayerData->PlayerCoins, 100);
   EXPECT_TRUE(Log::Captured().empty());
 }
 

@@ -148,7 +148,7 @@ TEST_F(Savetool, RefusesBadInputWithOneLineAndStatusOne) {
   };
   const std::string json = kDefaultJson;
   const Case cases[] = {
-      {"dump of a missing file", "", "dump " + Path("missing.bin"), "cannot be read"},
+      {"dump of a missing file", "", "dump " + Path("missing.bin"), "no such file"},
       {"dump of a text file", "", "dump " + Path("text.bin"), "serialization header"},
       {"dump of a cut file", "", "dump " + Path("cut.bin"), "truncated"},
       {"not JSON", "{\"m_PlayerData\":", "", "parse error"},

@@ -185,8 +185,9 @@ TEST_F(PlayerPrefsTest, AnUnchangedValueIsNotWrittenAgain) {
 }
 
 TEST_F(PlayerPrefsTest, AFailedWriteIsReportedOnceAndRetriedByTheNextSet) {
-  // A directory where the temporary file goes makes every write fail, even for root.
-  const std::string blocker = PlayerPrefs::FilePath() + ".tmp";
+  // A directory where the file goes makes every write fail, even for root (it is never replaced).
+  ASSERT_EQ(PlayerPrefs::GetInt("Cash"), 0);
+  const std::string blocker = PlayerPrefs::FilePath();
   ASSERT_TRUE(fs::create_directory(blocker));
   PlayerPrefs::SetInt("Cash", 100);
   PlayerPrefs::SetInt("Cash", 200);
