@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <vector>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -132,22 +133,31 @@ TEST_F(SaveLoadDataTest, KillingTheGameMidSaveNeverLosesTheSave) {
   first.m_PlayerData->PlayerCoins = 1;
   ASSERT_TRUE(SaveLoadData::SaveData(first));
   std::mt19937 random(7);
+  // Every other round two games save at once on the one folder: the folder's lock lets one write.
+  PersistentData::SetPath(folder_ + "/parent");
   for (int round = 0; round < 20; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      GameData record;
-      for (int32_t coins = 2;; ++coins) {
-        record.m_PlayerData->PlayerCoins = coins;
-        SaveLoadData::SaveData(record);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 1 + round % 2; ++writer) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PersistentData::SetPath(folder_);
+        GameData record;
+        for (int32_t coins = 2;; ++coins) {
+          record.m_PlayerData->PlayerCoins = writer == 0 ? coins : -coins;
+          SaveLoadData::SaveData(record);
+        }
       }
+      children.push_back(child);
     }
     ::usleep(std::uniform_int_distribution<useconds_t>(200, 20000)(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    for (pid_t child : children) ::kill(child, SIGKILL);
+    for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    PersistentData::SetPath(folder_);
     auto loaded = SaveLoadData::LoadDataReporting();
     ASSERT_EQ(loaded.status, Status::Loaded) << "round " << round << ": " << loaded.problem;
-    EXPECT_GE(loaded.data->m_PlayerData->PlayerCoins, 1);
+    EXPECT_NE(loaded.data->m_PlayerData->PlayerCoins, 0);
+    PersistentData::SetPath(folder_ + "/parent");
   }
+  PersistentData::SetPath(folder_);
 }
