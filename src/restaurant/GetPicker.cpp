@@ -75,6 +75,9 @@ void GetPicker::DroperButton() {
 void GetPicker::Throw() {
   PhysicsInteractor* hands = Hands(ManagerGame.Get());
   if (!hands || !hands->HandFull()) return;
+  // A throw button left over from this box must not fling it from the floor while the hand holds
+  // something else.
+  if (!CheckForNow || GetTransform().Parent() != hands->ParentPos.Get()) return;
   UIManager* ui = UI.Get();
   GetGameObject().SetLayer(layers::kInteractable);
   CheckForNow = false;

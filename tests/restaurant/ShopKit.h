@@ -63,7 +63,12 @@ class ShopTest : public bctest::WorldFixture {
   // Turns the camera to look at a world point and runs one frame (one cast of the aim ray).
   void AimAt(const engine::Vector3& point) {
     engine::Transform& cam = Cam();
-    cam.SetRotation(engine::math::LookRotation(point - cam.Position()));
+    const engine::Vector3 dir = point - cam.Position();
+    cam.SetRotation(engine::math::LookRotation(dir));
+    // The body turns with the view (throws into the bin go along the body's forward).
+    if (dir.x != 0 || dir.z != 0) {
+      FindPath("Player")->GetTransform().SetRotation(engine::math::LookRotation({dir.x, 0, dir.z}));
+    }
     Step();
   }
   void AimAt(const std::string& path) { AimAt(FindPath(path)->GetTransform().Position()); }
