@@ -265,3 +265,78 @@ TEST_F(StockingTest, FillingEveryShelfStartsTheServiceOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockingTest, MovingTheAimFromABoxStraightToASlotLeavesThePickOffer) {
+  AimAt("Buns1");
+  ASSERT_TRUE(Shown(ui->ActionButton));
+  AimAt("BunShelf/Slot0");
+  EXPECT_TRUE(Shown(ui->ActionButton)) << "no release between two interactable objects";
+  EXPECT_FALSE(Shown(ui->PlaceObjects)) << "nothing held: the slot offers nothing";
+  Press(ui->ActionButton);
+  EXPECT_TRUE(Box("Buns1")->CheckForNow) << "the offer still picks the box up";
+}
+
+TEST_F(StockingTest, OfTwoHoldersOfAKindTheFirstWithEnoughSlotsTakesTheItem) {
+  // A buns holder with one slot ahead of the real one, and a slot that needs more than one.
+  CategoryHolder small;
+  small.ObjectCategory = Category_Of_Object::Buns;
+  small.Objects_To_Instantiate = Ref<GameObject>(FindPath("Item"));
+  small.PositionToHoldThem = {Ref<Transform>(&FindPath("CheeseShelf/Slot0")->GetTransform())};
+  small.Colliders = {Ref<Collider>(FindPath("CheeseShelf/Slot0")->GetComponent<Collider>())};
+  Placer().HoldingTheCategories.insert(Placer().HoldingTheCategories.begin(), small);
+  FindPath("BunShelf/Slot0")->GetComponent<Dropper>()->Placing_Increaser = 1;
+  PickUp("Buns1");
+  PlaceAt("BunShelf/Slot0");
+  EXPECT_EQ(ItemsOn("BunShelf/Slot0"), 1) << "the holder with two slots took it";
+  EXPECT_EQ(ItemsOn("CheeseShelf/Slot0"), 0);
+  EXPECT_FALSE(FindPath("CheeseShelf/Slot0")->GetComponent<Collider>()->Enabled())
+      << "the holder scanned first still lost its slot's aim target";
+  EXPECT_EQ(FindPath("CheeseShelf/Slot0")->Layer(), layers::kDefault);
+}
+
+TEST_F(StockingTest, CountedItemsAreUsedUpAtTheirLastUseAndOthersNeverCounted) {
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "counted" : "not counted");
+    GameObject* item = world().Instantiate(*FindPath("Item"), {0, 1, 1}, Quaternion(1, 0, 0, 0));
+    item->SetActive(true);
+    Ref<PickMe> pick(item->GetComponent<PickMe>());
+    pick->makeIncreaser = counted;
+    pick->DefaultPosition = Ref<Transform>(&FindPath("BunShelf/Slot1")->GetTransform());
+    for (int use = 1; use <= 4; ++use) {
+      pick->DontneedAnymore();
+      Step();
+      if (use < 4) {
+        ASSERT_TRUE(pick) << "use " << use;
+      }
+    }
+    EXPECT_EQ(static_cast<bool>(pick), !counted);
+    if (!counted) {
+      EXPECT_EQ(pick->usage, 0);
+      EXPECT_EQ(pick->GetTransform().Parent(), nullptr) << "it stays where the station left it";
+    }
+  }
+}
+
+TEST_F(StockingTest, ARefusedSmallItemGoesHomeFromTheBin) {
+  GameObject* item = world().Instantiate(*FindPath("Item"), {0, 1.6f, 1.2f}, Quaternion(1, 0, 0, 0));
+  item->SetLayer(layers::kInteractable);
+  item->GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+  item->SetActive(true);
+  PickMe* pick = item->GetComponent<PickMe>();
+  pick->Definer = Ref<CategoryDefiner>(item->GetComponent<CategoryDefiner>());
+  pick->DefaultPosition = Ref<Transform>(&FindPath("BunShelf/Slot1")->GetTransform());
+  AimAt(item->GetTransform().Position());
+  Press(ui->ActionButton);
+  ASSERT_EQ(item->GetTransform().Parent(), hands->ParentPos.Get());
+  Bin().MakeTarget();
+  AimAt("Bin");
+  Press(ui->ActionButton);
+  EXPECT_EQ(Hint(), " You cannot through this item ");
+  EXPECT_EQ(item->GetTransform().Parent(), &FindPath("BunShelf/Slot1")->GetTransform());
+  EXPECT_EQ(item->Layer(), layers::kInteractable);
+  EXPECT_TRUE(hands->GetCurrentDataType) << "an item sent home stays the held kind";
+}
+
+}  // namespace
