@@ -7,12 +7,14 @@
 #include <string>
 
 #include "platform/physics/Rigidbody.h"
+#include "restaurant/AiHandler.h"
 #include "restaurant/BinInteractor.h"
 #include "restaurant/Dropper.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/GetPicker.h"
 #include "restaurant/Layers.h"
 #include "restaurant/ObjectPlacer.h"
+#include "restaurant/OrderSystem.h"
 #include "restaurant/PickMe.h"
 #include "restaurant/ShopKit.h"
 
@@ -66,7 +68,12 @@ std::string Scene() {
     {"ObjectCategory": "Cheese", "Skins_Renderers": {"path": "CheeseShelf/Preview"}, "Objects_To_Instantiate": {"path": "Item"},
      "PositionToHoldThem": [{"path": "CheeseShelf/Slot0"}], "Renders": [{"path": "CheeseShelf/Slot0"}],
      "Colliders": [{"path": "CheeseShelf/Slot0"}]}]}]},
-  {"name": "Coordinator", "components": [{"type": "GamePlayManager"}]},
+  {"name": "Coordinator", "components": [{"type": "GamePlayManager", "AiData": [
+    {"GenderNumber": 0, "Ai_SpawnPos": {"path": "Door"}, "AiGender": {"path": "Customer"}},
+    {"GenderNumber": 1, "Ai_SpawnPos": {"path": "Door"}, "AiGender": {"path": "Customer"}}]}]},
+  {"name": "Door", "transform": {"position": [0, 0, -6]}},
+  {"name": "Customer", "active": false, "components": [{"type": "AiHandler"}]},
+  {"name": "Orders", "components": [{"type": "OrderSystem"}]},
   {"name": "NoThrow", "transform": {"position": [-4, 1.3, 0], "scale": 1.5}, "components": [{"type": "BoxCollider", "isTrigger": true},
     {"type": "checkForThrower"}]})";
   return s;
@@ -262,6 +269,14 @@ TEST_F(StockingTest, FillingEveryShelfStartsTheServiceOnce) {
   EXPECT_EQ(ui->CustomerCounnterText->text, "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3");
   EXPECT_EQ(Hint(), " Great The Customers will start coming now ");
   EXPECT_EQ(Tip(), "The Box Is Empty, Throw it In the Bin ");
+  EXPECT_EQ(OrderSystem::instance()->OrderingTheSystem.size(), 1u) << "the first order record";
+  EXPECT_EQ(world().FindObjectsOfType<AiHandler>().size(), 1u) << "and the first customer";
+  EXPECT_TRUE(Coordinator().Current_AiHandle);
+  // Filling a shelf again does not start a second service.
+  FindPath("BunShelf/Slot0")->GetComponent<Dropper>()->CheckIfAllGotPlaced(&Placer());
+  Step();
+  EXPECT_EQ(OrderSystem::instance()->OrderingTheSystem.size(), 1u);
+  EXPECT_EQ(world().FindObjectsOfType<AiHandler>().size(), 1u);
 }
 
 }  // namespace
