@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "crosspromo/InHouse.h"
+
 class IAdsFacade {
  public:
   virtual ~IAdsFacade() = default;
@@ -23,6 +25,19 @@ class IAnalyticsSender {
   virtual void LogScreen(const std::string& label) = 0;
 };
 
+// The scene's in-house slots, as the ad façade reaches them (the in-house ad manager registers).
+class IInHouseAds {
+ public:
+  virtual ~IInHouseAds() = default;
+  // Shows the slot's ad if the slot exists and is filled.
+  virtual void ShowInHouseAd(InHouse slot) = 0;
+  virtual void HideInHouseAd(InHouse slot) = 0;
+  virtual bool HasSlot(InHouse slot) const = 0;
+  virtual bool IsShowing(InHouse slot) const = 0;
+  // Hides every slot and destroys the level-list promo tiles.
+  virtual void HideAllAndRemoveTiles() = 0;
+};
+
 // Where the façade and the sender are found; each registers in its Awake and clears on destroy.
 class AdSeams {
  public:
@@ -30,8 +45,11 @@ class AdSeams {
   static void SetFacade(IAdsFacade* facade) { facade_ = facade; }
   static IAnalyticsSender* Analytics() { return analytics_; }
   static void SetAnalytics(IAnalyticsSender* sender) { analytics_ = sender; }
+  static IInHouseAds* InHouseAds() { return inHouse_; }
+  static void SetInHouseAds(IInHouseAds* slots) { inHouse_ = slots; }
 
  private:
   static inline IAdsFacade* facade_ = nullptr;
   static inline IAnalyticsSender* analytics_ = nullptr;
+  static inline IInHouseAds* inHouse_ = nullptr;
 };

@@ -88,6 +88,17 @@ void Settings::SetOverride(const std::string& file, const std::string& key, cons
 
 void Settings::ClearOverrides() { Overrides().clear(); }
 
+std::string Settings::GetAddress(const std::string& file, const std::string& key, const std::string& fallback) {
+  std::string address = GetString(file, key, fallback);
+  static const std::string kToken = "{services}";
+  const size_t at = address.find(kToken);
+  if (at == std::string::npos) return address;
+  std::string base = GetString("services.json", "Base", "");
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.empty()) return "";  // no services configured: the feature stays off
+  return address.replace(at, kToken.size(), base);
+}
+
 void Settings::ClearCache() { Cache().clear(); }
 
 }  // namespace engine

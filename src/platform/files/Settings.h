@@ -16,6 +16,9 @@ class Settings {
   // and survives ClearCache. ClearOverrides drops every one.
   static void SetOverride(const std::string& file, const std::string& key, const std::string& value);
   static void ClearOverrides();
+  // An address setting: "{services}" in it stands for the services base (services.json "Base"),
+  // which `--services URL` points at a local server.
+  static std::string GetAddress(const std::string& file, const std::string& key, const std::string& fallback);
   // The config folder: $BC_CONFIG_DIR if set, else the source tree's config/.
   static std::string Folder();
   static void ClearCache();
