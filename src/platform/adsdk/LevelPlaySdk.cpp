@@ -39,6 +39,7 @@ struct Sdk {
   bool pauseGame = false;
   bool paused = false;
   float savedTimeScale = 1;
+  bool pausedByAd = false;
   std::string appKey;
   bool initializing = false;
   bool initialized = false;
@@ -122,20 +123,16 @@ void Show(Ad& ad, AdFormat format) {
     return;
   }
   ad.state = AdState::Showing;
-  if (s.pauseGame) {
-    s.savedTimeScale = Time::TimeScale();
-    Time::SetTimeScale(0);
-  }
   FullScreenAdView view;
   view.network = kNetwork;
   view.format = rewarded ? "Rewarded" : "Interstitial";
   view.unit = "DefaultPlacement";
   view.countdownSeconds = rewarded ? static_cast<float>(s.network.Settings().rewardedSeconds) : 0;
-  const bool pausedGame = s.pauseGame;
-  view.onClosed = [&ad, rewarded, info, pausedGame](bool completed) {
+  view.onClosed = [&ad, rewarded, info](bool completed) {
     Sdk& sdk = S();
     ad.state = AdState::Empty;
-    if (pausedGame && World::CurrentOrNull()) Time::SetTimeScale(sdk.savedTimeScale);
+    if (sdk.pausedByAd && World::CurrentOrNull()) Time::SetTimeScale(sdk.savedTimeScale);
+    sdk.pausedByAd = false;
     sdk.network.After(0, [rewarded, info, completed] {
       Sdk& s2 = S();
       if (rewarded) {
@@ -153,6 +150,13 @@ void Show(Ad& ad, AdFormat format) {
   AdOverlay::ShowFullScreen(std::move(view));
   s.network.After(0, [rewarded, info] {
     Sdk& s2 = S();
+    // The game is paused one tick after the show, so a caller that sets its own time scale right
+    // after asking for the ad (a pause screen sets 0) gets that scale back when the ad closes.
+    if (s2.pauseGame && AdOverlay::FullScreenShowing()) {
+      s2.savedTimeScale = Time::TimeScale();
+      s2.pausedByAd = true;
+      Time::SetTimeScale(0);
+    }
     if (rewarded) {
       s2.events.RewardedVideoOnAdOpenedEvent.Invoke(info);
     } else {
@@ -278,7 +282,7 @@ void LevelPlaySdk::Reset() {
   Sdk& s = S();
   AdOverlay::HideBanner("levelplay");
   s.network.Reset();
-  s.pauseGame = s.paused = false;
+  s.pauseGame = s.paused = s.pausedByAd = false;
   s.appKey.clear();
   s.initializing = s.initialized = false;
   s.metaData.clear();
