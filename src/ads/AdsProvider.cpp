@@ -65,17 +65,20 @@ Routine AdsProvider::DownloadAdIdsFile() {
   auto request = WebRequest::Get(AdIdsJson);
   co_await WaitFor(*request);
   if (request->Succeeded()) {
-    if (ApplyFile(request->Text())) {
-      IdsMatched = IsIdsMatched();
-      if (!IdsMatched) {
-        if (AppLovinAdsManager* max = AppLovinAdsManager::Instance()) max->LoadAds();
-        if (LevelPlayAdsManager* lp = LevelPlayAdsManager::Instance()) lp->LoadAds();
-      }
-    }
+    HandleFile(request->Text());
   } else {
     Log::Warning("AdsProvider: ad-ID file not loaded (" + request->Error() + "); built-in identifiers kept");
   }
   Is_JsonLoaded = true;
+}
+
+void AdsProvider::HandleFile(const std::string& text) {
+  if (!ApplyFile(text)) return;
+  IdsMatched = IsIdsMatched();
+  if (!IdsMatched) {
+    if (AppLovinAdsManager* max = AppLovinAdsManager::Instance()) max->LoadAds();
+    if (LevelPlayAdsManager* lp = LevelPlayAdsManager::Instance()) lp->LoadAds();
+  }
 }
 
 bool AdsProvider::ApplyFile(const std::string& text) {

@@ -48,6 +48,8 @@ class AdsProvider : public engine::Behaviour {
   void GetIdsFromJson(const AdIdsData& item);
   void GetDataFromAddidsScript();
   bool IsIdsMatched();
+  // What the download does with a file that arrived whole: apply, compare, reload on a difference.
+  void HandleFile(const std::string& text);
   // Applies a downloaded file's text; false when it held nothing usable (built-in values stay).
   bool ApplyFile(const std::string& text);
 

@@ -30,7 +30,7 @@ Routine ZephAnalytics::FirstRun() {
 }
 
 void ZephAnalytics::OnApplicationQuit() {
-  if (_Instance.Get() == this) AnalyticsClient::Flush();
+  if (_Instance.Get() == this) AnalyticsClient::SaveForLater();
 }
 
 void ZephAnalytics::InitCrashlytics() {

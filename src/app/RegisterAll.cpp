@@ -52,7 +52,7 @@ engine::RunHooks GameHooks() {
     if (!options.servicesUrl.empty()) engine::Settings::SetOverride("services.json", "Base", options.servicesUrl);
     AddIds::ResetToBuiltIn();
     AdDecisionLog::SetEcho(options.adsLog);
-    engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 3.0f : 0.0f);
+    engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
   };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {

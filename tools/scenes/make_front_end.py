@@ -39,7 +39,7 @@ def splash():
             # The ad layer: settings, remote IDs, region, the façade, both network adapters, analytics and
             # reminders. The settings object keeps this object alive for the whole run.
             obj("AdsLayer", [
-                {"type": "Adds", "Banner": "TopBanner"},
+                {"type": "Adds"},  # Banner "TopBanner" or "SmartBanner" turns network banners on
                 {"type": "AdsProvider"},
                 {"type": "GetRegion"},
                 {"type": "AddsCalling"},

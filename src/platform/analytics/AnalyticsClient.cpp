@@ -241,6 +241,13 @@ void AnalyticsClient::Flush() {
   });
 }
 
+void AnalyticsClient::SaveForLater() {
+  State& s = S();
+  if (s.pending.empty()) return;
+  AppendToQueue(BatchJson(s.pending));
+  s.pending.clear();
+}
+
 const std::vector<std::string>& AnalyticsClient::PendingEvents() { return S().pending; }
 
 std::string AnalyticsClient::QueueFilePath() { return PersistentData::Path() + "/analytics-queue.jsonl"; }

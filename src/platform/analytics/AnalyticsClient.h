@@ -26,8 +26,11 @@ class AnalyticsClient {
 
   // Queues one event; batches go out every few seconds, when 20 are waiting, and at quit.
   static void LogEvent(const std::string& name);
-  // Sends what is queued now (the quit path and tests).
+  // Sends what is queued now (tests, a full batch, the batch interval).
   static void Flush();
+  // Moves what is queued into the queue file, to go out at the next start (the quit path: a
+  // request started now would not finish before the process ends).
+  static void SaveForLater();
   // Events queued in memory and not yet handed to a request.
   static const std::vector<std::string>& PendingEvents();
   // The queue file of batches that could not be sent.

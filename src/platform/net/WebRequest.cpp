@@ -26,6 +26,8 @@ struct WebRequest::Impl {
   std::string tempPath;
   size_t received = 0;
   bool tooBig = false;
+  std::string* body = nullptr;
+  size_t maxBytes = 0;
 };
 
 namespace {
@@ -80,24 +82,18 @@ std::string TempNameBeside(const std::string& path) {
   return path + suffix;
 }
 
-struct BodySink {
-  WebRequest::Impl* impl;
-  std::string* body;
-  size_t maxBytes;
-};
-
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* sink = static_cast<BodySink*>(user);
+  auto* impl = static_cast<WebRequest::Impl*>(user);
   const size_t n = size * count;
-  if (sink->impl->received + n > sink->maxBytes) {
-    sink->impl->tooBig = true;
+  if (impl->received + n > impl->maxBytes) {
+    impl->tooBig = true;
     return 0;  // makes curl end the transfer with a write error
   }
-  sink->impl->received += n;
-  if (sink->impl->file) {
-    if (std::fwrite(data, 1, n, sink->impl->file) != n) return 0;
+  impl->received += n;
+  if (impl->file) {
+    if (std::fwrite(data, 1, n, impl->file) != n) return 0;
   } else {
-    sink->body->append(data, n);
+    impl->body->append(data, n);
   }
   return n;
 }
@@ -110,19 +106,10 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-// The sink lives beside the impl; kept in a map so the header stays free of curl types.
-namespace {
-std::map<const WebRequest*, std::unique_ptr<BodySink>>& Sinks() {
-  static std::map<const WebRequest*, std::unique_ptr<BodySink>> sinks;
-  return sinks;
-}
-}  // namespace
-
 WebRequest::WebRequest(std::string url, WebRequestOptions options)
     : url_(std::move(url)), options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
 WebRequest::~WebRequest() {
-  Sinks().erase(this);
   if (impl_->file) std::fclose(impl_->file);
   if (!impl_->tempPath.empty()) {
     std::error_code ec;
@@ -182,7 +169,8 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
     multi.refused.emplace_back(request, "no transfer handle");
     return request;
   }
-  auto sink = std::make_unique<BodySink>(BodySink{&impl, &request->body_, request->options_.maxBytes});
+  impl.body = &request->body_;
+  impl.maxBytes = request->options_.maxBytes;
   CURL* e = impl.easy;
   curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -192,7 +180,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errorText);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, sink.get());
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &impl);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->options_.maxBytes));
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, "BurgerCorner/1.0");
@@ -210,7 +198,6 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
     impl.headers = curl_slist_append(impl.headers, ("Content-Type: " + request->contentType_).c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headers);
   }
-  Sinks()[request.get()] = std::move(sink);
   multi.running[e] = request;
   curl_multi_add_handle(multi.handle, e);
   return request;
