@@ -13,6 +13,7 @@
 #include "platform/device/Application.h"
 #include "platform/files/Settings.h"
 #include "platform/tween/Tweens.h"
+#include "restaurant/GamePlayManager.h"
 
 using namespace engine;
 
@@ -21,11 +22,12 @@ void Show(const Ref<GameObject>& g, bool on) {
   if (GameObject* o = g.Get()) o->SetActive(on);
 }
 
-// Shortest decimal form: 300 -> "300", 12.5 -> "12.5".
+// Shortest decimal form, never with an exponent: 300 -> "300", 12.5 -> "12.5", 100000 -> "100000".
 std::string Shortest(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  if (v == 0) return "0";  // also for -0
+  char buf[64];            // the largest float has 39 digits
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
 }
 }  // namespace
 
@@ -122,6 +124,14 @@ Routine UIManager::DropTipAfter(float seconds) {
   if (Text* t = NewTerxt.Get()) World::Current().Destroy(&t->GetGameObject());
 }
 
+void UIManager::SetManualPosition() {
+  GamePlayManager* coordinator = GamePlayManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  Align* aligner = gm ? gm->AlignerOf_Player.Get() : nullptr;
+  if (!coordinator || !aligner) return;
+  aligner->AlignTransform(coordinator->PlayerPosInShop.Get());
+}
+
 void UIManager::MissionComplete() {
   if (!NoneedForRewards) Show(RewardPanel, true);
   Show(MissionCompletePanel, true);
@@ -197,6 +207,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
       .Operation("DisableHint", &UIManager::DisableHint)
       .Operation("CompleteTask", &UIManager::CompleteTask)
       .Operation("Display_Helper_Text", &UIManager::Display_Helper_Text)
+      .Operation("SetManualPosition", &UIManager::SetManualPosition)
       .Operation("MissionComplete", &UIManager::MissionComplete)
       .Operation("MissionFailed", &UIManager::MissionFailed)
       .Operation("Pause", &UIManager::Pause)

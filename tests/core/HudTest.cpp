@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Activity.h"
+#include "core/EventTriggers.h"
 #include "core/GameManager.h"
 #include "core/UIManager.h"
 #include "platform/core/Time.h"
@@ -88,6 +89,18 @@ TEST_F(HudTest, MissionCompleteFreezesTheGameShowsTheCashAndKeepsTheFadeStill) {
   }
 }
 
+TEST_F(HudTest, TheEarnedCashIsWrittenInShortestDecimalsWithoutAnExponent) {
+  const std::pair<float, const char*> cases[] = {
+      {100000, "$100000"}, {1234567, "$1234567"}, {12.5f, "$12.5"}, {0.1f, "$0.1"}, {0, "$0"}, {-0.0f, "$0"}, {-40, "$-40"}};
+  for (const auto& [cash, text] : cases) {
+    SCOPED_TRACE(text);
+    ui->CashGot = cash;
+    ui->MissionComplete();
+    EXPECT_EQ(FindPath("Canvas/RewardText")->GetComponent<Text>()->text, text);
+  }
+  Time::SetTimeScale(1);
+}
+
 TEST_F(HudTest, ASecondTipWhileOneShowsIsDroppedAndALaterOneShows) {
   ui->Display_Helper_Text("first");
   ASSERT_TRUE(ui->Obj);
@@ -137,7 +150,7 @@ TEST_F(HudTest, PauseThenHomeLoadsTheMenuAtTimeScaleOne) {
 
 class ActivityTest : public bctest::WorldFixture {
  protected:
-  void Load(int stored, const char* indexes) {
+  void Load(int stored, const char* indexes, const std::string& extra = "") {
     PrefKeys::Write(PrefKeys::Activity, stored);
     std::string objects = R"({"name": "GM", "components": [{"type": "GameManager"}]})";
     std::string entries;
@@ -148,6 +161,7 @@ class ActivityTest : public bctest::WorldFixture {
       entries += R"({"LevelIndex": )" + std::string(1, indexes[i]) + R"(, "m_Activity": {"ref": "a)" + std::to_string(i) + R"("}})";
     }
     objects += R"(, {"name": "AM", "components": [{"type": "ActivityManager", "Activity": [)" + entries + "]}]}";
+    objects += extra;
     LoadSceneJson(R"({"scene": "Acts", "objects": [)" + objects + "]}", true, "Acts");
     Step();
   }
@@ -175,6 +189,25 @@ TEST_F(ActivityTest, OnInitWaitsItsDelayAndNeverFiresForAnActivitySwitchedOffMea
   EXPECT_EQ(inits, 0) << "a fresh wait after switching on again";
   StepSeconds(0.2);
   EXPECT_EQ(inits, 1);
+}
+
+TEST_F(ActivityTest, SceneDataCompletesAtOnceOrAfterTheDelayItWrites) {
+  // Two lists on a switched-off binder, invoked by hand: ActivityComplete() and ActivityComplete(1.5).
+  Load(0, "0", R"(, {"name": "Binder", "active": false, "components": [{"type": "EventTriggers",
+    "OnAwakeEvent": [{"target": {"ref": "a0", "component": "Activity"}, "operation": "ActivityComplete"}],
+    "OnStartEvent": [{"target": {"ref": "a0", "component": "Activity"}, "operation": "ActivityComplete", "argument": 1.5}]
+  }]})");
+  auto* binder = FindPath("Binder")->GetComponent<EventTriggers>();
+  Activity* a = FindPath("A0")->GetComponent<Activity>();
+  int completes = 0;
+  a->OnComplete.AddListener([&] { ++completes; });
+  binder->OnAwakeEvent.Invoke();
+  EXPECT_EQ(completes, 1);
+  binder->OnStartEvent.Invoke();
+  StepSeconds(1.4);
+  EXPECT_EQ(completes, 1) << "the delayed form waits its 1.5 s";
+  StepSeconds(0.2);
+  EXPECT_EQ(completes, 2);
 }
 
 TEST_F(ActivityTest, CompletingTheHighestUnlockedLevelUnlocksTheNextOnlyOnce) {

@@ -3,10 +3,15 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
+
+constexpr float kMinDt = 1e-4f;
+constexpr float kMaxDt = 1.0f;
 
 bool ParseLong(const std::string& s, long& out) {
   if (s.empty()) return false;
@@ -44,6 +49,7 @@ const char* RunOptionsHelp() {
          "  --dt SECONDS         fixed frame time (headless default 1/60)\n"
          "  --data-dir DIR       folder for saves and preferences\n"
          "  --autoplay           the automated player plays\n"
+         "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
          "  --log                force log output on\n"
@@ -129,11 +135,24 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     } else if (flag == "--dt") {
       if (!value(v)) return false;
       double d = 0;
-      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-        error = "bad value for --dt: " + v + " (seconds, above 0 and at most 1)";
+      // Checked on the float that is kept: 1e-300 is a fine double but 0 as a float, and a zero
+      // step would never reach --seconds.
+      const float stored = ParseDouble(v, d) ? static_cast<float>(d) : 0.0f;
+      if (!(stored >= kMinDt && stored <= kMaxDt)) {
+        error = "bad value for --dt: " + v + " (seconds, from 0.0001 to 1)";
         return false;
       }
-      o.dt = static_cast<float>(d);
+      o.dt = stored;
+    } else if (flag == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || v[0] == '+' || errno != 0 || *end != '\0') {
+        error = "bad value for --seed: " + v + " (a whole number 0.." + std::to_string(UINT64_MAX) + ")";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(n);
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       if (v.empty()) {
