@@ -102,8 +102,8 @@ class _Parts:
 
     def __init__(self):
         self.bm = bmesh.new()
-        self.colour_layer = self.bm.loops.layers.color.new("Col")
         self.deform = self.bm.verts.layers.deform.verify()
+        self.colours = []  # one per vertex, in creation order (parts share no vertices)
         self.groups = []
 
     def group(self, bone):
@@ -116,9 +116,6 @@ class _Parts:
         tmp = bmesh.new()
         if kind == "box":
             bmesh.ops.create_cube(tmp, size=1.0)
-            if bevel > 0:
-                bmesh.ops.bevel(tmp, geom=tmp.edges[:], offset=bevel / max(min(size), 1e-3), segments=2,
-                                affect="EDGES")
         elif kind == "cylinder":
             bmesh.ops.create_cone(tmp, cap_ends=True, segments=segments, radius1=0.5, radius2=0.5, depth=1.0)
         elif kind == "cone":
@@ -127,8 +124,13 @@ class _Parts:
             bmesh.ops.create_uvsphere(tmp, u_segments=segments, v_segments=max(4, segments // 2 + 1), radius=0.5)
         else:
             raise ValueError(kind)
-        m = (Matrix.Translation(Vector(centre)) @ _euler(rotation).to_matrix().to_4x4() @
-             Matrix.Diagonal(Vector((size[0], size[1], size[2], 1.0))))
+        bmesh.ops.scale(tmp, vec=Vector(size), verts=tmp.verts[:])
+        if bevel > 0 and kind == "box":
+            # Bevelled at its real size, so the rounding is the same on every side.
+            bmesh.ops.bevel(tmp, geom=tmp.edges[:], offset=min(bevel, 0.45 * min(size)), segments=2,
+                            affect="EDGES", clamp_overlap=True)
+        bmesh.ops.recalc_face_normals(tmp, faces=tmp.faces[:])
+        m = Matrix.Translation(Vector(centre)) @ _euler(rotation).to_matrix().to_4x4()
         bmesh.ops.transform(tmp, matrix=m, verts=tmp.verts[:])
         g = self.group(bone)
         rgba = srgb(colour)
@@ -137,18 +139,27 @@ class _Parts:
             nv = self.bm.verts.new(v.co)
             nv[self.deform][g] = 1.0
             vmap[v] = nv
+            self.colours.append(rgba)
         for f in tmp.faces:
             nf = self.bm.faces.new([vmap[v] for v in f.verts])
             nf.smooth = kind == "sphere"
-            for loop in nf.loops:
-                loop[self.colour_layer] = rgba
         tmp.free()
+
+    @staticmethod
+    def _linear(c):
+        def f(x):
+            return x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4
+        return (f(c[0]), f(c[1]), f(c[2]), c[3])
 
     def build(self, name):
         mesh = bpy.data.meshes.new(name)
         self.bm.normal_update()
         self.bm.to_mesh(mesh)
         self.bm.free()
+        # Colours per vertex (the glTF exporter of Blender 3.4 keeps point colours, not corner ones).
+        attr = mesh.color_attributes.new("Col", "FLOAT_COLOR", "POINT")
+        for i, c in enumerate(self.colours):
+            attr.data[i].color = self._linear(c)
         obj = bpy.data.objects.new(name, mesh)
         bpy.context.scene.collection.objects.link(obj)
         for bone in self.groups:
