@@ -117,7 +117,8 @@ def player():
             obj("CameraRoot", [], [
                 # The player's own view; the main camera's brain shows it whenever no shot outranks it.
                 obj("PlayerView", [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 62}], id="playerView"),
-                obj("ParentPos", [], transform=t((0.25, -0.3, 0.8)), id="parentPos"),
+                # Low and to the right: a carried box leaves the middle of the view free for the aim.
+                obj("ParentPos", [], transform=t((0.36, -0.6, 1.0)), id="parentPos"),
             ], transform=t((0, 1.6, 0)), id="cameraRoot"),
             obj("Hands", [{"type": "PhysicsInteractor", "ParentPos": {"ref": "parentPos"}, **stocking.hands_fields()}],
                 id="hands"),
@@ -194,7 +195,8 @@ def hud():
     ], id="controls")
     indicators = obj("Indicators", [fill(), {"type": "PanelGroup", "interactable": False, "blocksRaycasts": False}], [
         obj("Crosshair", [rect(size=(18, 18)), image("#ffffff", "UI/Circle", raycast=False)], id="crosshair"),
-        obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -24), size=(430, 64)),
+        # Below the hint line, which runs along the top.
+        obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -112), size=(430, 64)),
                               image("#2b2233d0", "UI/Rounded", sliced=True, raycast=False)], [
             label("Counter", "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3", 26, "#ffffff",
                   "MiddleCenter", True, id="customerText"),
@@ -232,7 +234,7 @@ def hud():
         ], id="rewardPanel", active=False),
         hud_button("Next", rect(pos=(-140, -120), size=(240, 80)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
         hud_button("Home", rect(pos=(140, -120), size=(240, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs")], 24,
+        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
     ], "completePanel")
     failed = window("MissionFailed", "Day Failed", [
@@ -292,6 +294,7 @@ def gameplay():
                 "RewardPanel": {"ref": "rewardPanel"},
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
+            obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *cameras(),
             *acts,

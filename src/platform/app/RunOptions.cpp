@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+constexpr float kMinDt = 1e-4f;
+constexpr float kMaxDt = 1.0f;
+
 bool ParseLong(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -51,7 +54,9 @@ const char* RunOptionsHelp() {
          "  --physics-debug      draw collider outlines\n"
          "  --view-model FILE    show a glTF model (.glb/.gltf) on a turntable instead of the game\n"
          "  --anim NAME          the clip the model viewer plays (default: the first)\n"
-         "  --log                force log output on\n";
+         "  --log                force log output on\n"
+         "  --ads-log            print why each ad request did or did not show an ad\n"
+         "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
 }
 
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& help, std::string& error) {
@@ -81,6 +86,18 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.autoplay = true;
     } else if (flag == "--log") {
       o.log = true;
+    } else if (flag == "--ads-log") {
+      o.adsLog = true;
+    } else if (flag == "--services") {
+      if (i + 1 >= argc) {
+        error = "missing value for --services";
+        return false;
+      }
+      o.servicesUrl = argv[++i];
+      if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0) {
+        error = "bad value for --services: " + o.servicesUrl + " (expected an http or https address)";
+        return false;
+      }
     } else if (flag == "--physics-debug") {
       o.physicsDebug = true;
     } else if (flag == "--window") {
@@ -120,11 +137,14 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     } else if (flag == "--dt") {
       if (!value(v)) return false;
       double d = 0;
-      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-        error = "bad value for --dt: " + v + " (seconds, above 0 and at most 1)";
+      // Checked on the float that is kept: 1e-300 is a fine double but 0 as a float, and a zero
+      // step would never reach --seconds.
+      const float stored = ParseDouble(v, d) ? static_cast<float>(d) : 0.0f;
+      if (!(stored >= kMinDt && stored <= kMaxDt)) {
+        error = "bad value for --dt: " + v + " (seconds, from 0.0001 to 1)";
         return false;
       }
-      o.dt = static_cast<float>(d);
+      o.dt = stored;
     } else if (flag == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
