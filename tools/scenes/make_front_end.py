@@ -36,6 +36,20 @@ def splash():
             camera("#f6a04d"),
             obj("Splasher", [{"type": "Splasher", "Delay": 4}, {"type": "loading", "Loading": {"ref": "loadingPanel"}}]),
             obj("DataManager", [{"type": "DataManager"}]),
+            # The ad layer: settings, remote IDs, region, the façade, both network adapters, analytics and
+            # reminders. The settings object keeps this object alive for the whole run.
+            obj("AdsLayer", [
+                {"type": "Adds"},  # Banner "TopBanner" or "SmartBanner" turns network banners on
+                {"type": "AdsProvider"},
+                {"type": "GetRegion"},
+                {"type": "AddsCalling"},
+                {"type": "AppLovinAdsManager"},
+                {"type": "LevelPlayAdsManager"},
+                {"type": "ZephAnalytics"},
+                {"type": "ZephAppNotifications"},
+                {"type": "NotificationController"},
+                {"type": "GDPRScript"},
+            ]),
             # The audio carrier: menu music that keeps playing through every scene change.
             obj("AudioCarrier", [
                 {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True},
@@ -68,6 +82,7 @@ def main_menu():
     show_levels = [call("levelPanel", "SetActive", argument=True)]
     hide_levels = [call("levelPanel", "SetActive", argument=False)]
     menu = lambda op: [call("menu", op, "Mainmenu")]  # noqa: E731
+    link = lambda op: menu(op) + [call("menuAds", "RestrictAppOpen", "AdsManagerEvents")]  # noqa: E731
     return {
         "scene": "MainMenu",
         "objects": [
@@ -83,6 +98,7 @@ def main_menu():
                 {"type": "levelselection",
                  "buttons": [{"ref": f"level{k}", "component": "Button"} for k in range(len(LEVELS))]},
             ], id="menu"),
+            obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             canvas([
                 obj("Background", [fill(), image("#f6a04d", raycast=False)]),
                 obj("Street", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150)), image("#c9652c", raycast=False)]),
@@ -101,10 +117,10 @@ def main_menu():
                        menu("MakeVolumeOn"), 26, id="soundOff"),
                 button("Play", rect(pos=(300, 120), size=(420, 120)), ORANGE, "PLAY", menu("Play"), 56),
                 button("Levels", rect(pos=(300, -20), size=(420, 96)), "#e0533a", "LEVELS", show_levels, 40),
-                button("Rate", rect(pos=(150, -150), size=(200, 72)), TEAL, "Rate Us", menu("RateUS"), 26),
-                button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", menu("MoreGames"), 24),
+                button("Rate", rect(pos=(150, -150), size=(200, 72)), TEAL, "Rate Us", link("RateUS"), 26),
+                button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", link("MoreGames"), 24),
                 button("Privacy", rect((1, 0), pivot=(1, 0), pos=(-28, 24), size=(200, 56)), "#5a3b2e", "Privacy",
-                       menu("Privacy"), 22),
+                       link("Privacy"), 22),
                 obj("LevelPanel", [fill(), image("#1f1a24e6")], [
                     label("Heading", "Choose a day", 54, CREAM, bold=True, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),

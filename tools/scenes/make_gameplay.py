@@ -234,7 +234,7 @@ def hud():
         ], id="rewardPanel", active=False),
         hud_button("Next", rect(pos=(-140, -120), size=(240, 80)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
         hud_button("Home", rect(pos=(140, -120), size=(240, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs")], 24,
+        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
     ], "completePanel")
     failed = window("MissionFailed", "Day Failed", [
@@ -294,6 +294,7 @@ def gameplay():
                 "RewardPanel": {"ref": "rewardPanel"},
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
+            obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *cameras(),
             *acts,

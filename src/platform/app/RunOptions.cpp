@@ -52,7 +52,9 @@ const char* RunOptionsHelp() {
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
-         "  --log                force log output on\n";
+         "  --log                force log output on\n"
+         "  --ads-log            print why each ad request did or did not show an ad\n"
+         "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
 }
 
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& help, std::string& error) {
@@ -82,6 +84,18 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.autoplay = true;
     } else if (flag == "--log") {
       o.log = true;
+    } else if (flag == "--ads-log") {
+      o.adsLog = true;
+    } else if (flag == "--services") {
+      if (i + 1 >= argc) {
+        error = "missing value for --services";
+        return false;
+      }
+      o.servicesUrl = argv[++i];
+      if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0) {
+        error = "bad value for --services: " + o.servicesUrl + " (expected an http or https address)";
+        return false;
+      }
     } else if (flag == "--physics-debug") {
       o.physicsDebug = true;
     } else if (flag == "--window") {

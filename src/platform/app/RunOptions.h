@@ -21,6 +21,8 @@ struct RunOptions {
   bool autoplay = false;
   bool log = false;
   bool physicsDebug = false;
+  bool adsLog = false;              // print every ad decision as it is taken
+  std::string servicesUrl;          // base address of the remote services (a local server in play)
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string scene;                // empty: the first scene of the build
