@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -97,3 +98,5 @@ void FirstPersonController::FixedUpdate() {
     GetTransform().SetPosition(t.Position() + wish * Time::DeltaTime());
   }
 }
+
+BC_REGISTER(FirstPersonController)

@@ -2,6 +2,7 @@
 #include "core/HudShortcuts.h"
 
 #include "core/UIManager.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -32,3 +33,5 @@ void HudShortcuts::Update() {
   if (Input::GetKeyDown(KeyCode::F)) PressIfShown(ui->Flipper);
   if (Input::GetKeyDown(KeyCode::Q)) PressIfShown(ui->Throw);
 }
+
+BC_REGISTER(HudShortcuts)

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Math.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -218,3 +219,5 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
       .Operation("LoadScene", &UIManager::LoadScene)
       .Operation("RateUs", &UIManager::RateUs);
 }
+
+BC_REGISTER(UIManager)
