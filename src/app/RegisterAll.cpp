@@ -28,7 +28,6 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
-  RegisterGameTypes();
   engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterRenderModule();

@@ -97,6 +97,8 @@ def main_menu():
                 # On the always-active menu object so the list is set up when the menu starts.
                 {"type": "levelselection",
                  "buttons": [{"ref": f"level{k}", "component": "Button"} for k in range(len(LEVELS))]},
+                # Esc closes the level list; Quit ends the game (hidden in phone-style play).
+                {"type": "DesktopMenu", "LevelPanel": {"ref": "levelPanel"}, "QuitButton": {"ref": "quit"}},
             ], id="menu"),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             canvas([
@@ -121,6 +123,8 @@ def main_menu():
                 button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", link("MoreGames"), 24),
                 button("Privacy", rect((1, 0), pivot=(1, 0), pos=(-28, 24), size=(200, 56)), "#5a3b2e", "Privacy",
                        link("Privacy"), 22),
+                button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), "#5a3b2e", "Quit",
+                       [call("menu", "Quit", "DesktopMenu")], 22, id="quit"),
                 obj("LevelPanel", [fill(), image("#1f1a24e6")], [
                     label("Heading", "Choose a day", 54, CREAM, bold=True, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),

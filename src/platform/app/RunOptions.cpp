@@ -52,6 +52,8 @@ const char* RunOptionsHelp() {
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
+         "  --view-model FILE    show a glTF model (.glb/.gltf) on a turntable instead of the game\n"
+         "  --anim NAME          the clip the model viewer plays (default: the first)\n"
          "  --log                force log output on\n"
          "  --ads-log            print why each ad request did or did not show an ad\n"
          "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
@@ -153,6 +155,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--view-model" || flag == "--anim") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for " + flag + ": empty";
+        return false;
+      }
+      (flag == "--anim" ? o.viewAnim : o.viewModel) = v;
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       if (v.empty()) {
