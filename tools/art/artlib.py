@@ -145,6 +145,20 @@ class Part:
         bmesh.ops.scale(tmp, vec=Vector((size[0], size[1], 1)), verts=tmp.verts)
         return self._merge(tmp, mat, model_matrix(loc, rot), False)
 
+    def prism(self, outline, depth, loc=(0, 0, 0), mat="Oak", rot=(0, 0, 0)):
+        """A convex outline of (x, y) points, counter-clockwise, extruded `depth` along z about `loc`."""
+        tmp = bmesh.new()
+        front = [tmp.verts.new(V(x, y, depth / 2)) for x, y in outline]
+        back = [tmp.verts.new(V(x, y, -depth / 2)) for x, y in outline]
+        tmp.faces.new(front)
+        tmp.faces.new(list(reversed(back)))
+        n = len(outline)
+        for i in range(n):
+            j = (i + 1) % n
+            tmp.faces.new([front[j], front[i], back[i], back[j]])
+        bmesh.ops.recalc_face_normals(tmp, faces=tmp.faces)
+        return self._merge(tmp, mat, model_matrix(loc, rot), False)
+
     def mesh(self, mesh, matrix, mat, smooth=False):
         """Appends the faces of a Blender mesh (text, curves) transformed by a Blender matrix."""
         tmp = bmesh.new()
@@ -181,13 +195,15 @@ class Part:
         return self
 
     def build(self, parent=None, loc=(0, 0, 0), rot=(0, 0, 0)):
-        mesh = bpy.data.meshes.new(self.name)
+        # A part named like its model's root node takes a suffix rather than a Blender ".001".
+        name = self.name + "Mesh" if bpy.data.objects.get(self.name) else self.name
+        mesh = bpy.data.meshes.new(name)
         bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
         self.bm.to_mesh(mesh)
         self.bm.free()
         for m in self.mats:
             mesh.materials.append(material(m))
-        obj = bpy.data.objects.new(self.name, mesh)
+        obj = bpy.data.objects.new(name, mesh)
         bpy.context.scene.collection.objects.link(obj)
         obj.matrix_world = model_matrix(loc, rot)
         if parent is not None:
