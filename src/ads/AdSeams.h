@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Object.h"
+
 class IAdsFacade {
  public:
   virtual ~IAdsFacade() = default;
@@ -23,15 +25,38 @@ class IAnalyticsSender {
   virtual void LogScreen(const std::string& label) = 0;
 };
 
-// Where the façade and the sender are found; each registers in its Awake and clears on destroy.
-class AdSeams {
+// One seam's occupant.
+template <class I>
+class AdSeamHolder {
  public:
-  static IAdsFacade* Facade() { return facade_; }
-  static void SetFacade(IAdsFacade* facade) { facade_ = facade; }
-  static IAnalyticsSender* Analytics() { return analytics_; }
-  static void SetAnalytics(IAnalyticsSender* sender) { analytics_ = sender; }
+  void Set(I* p) {
+    pointer_ = p;
+    auto* o = dynamic_cast<engine::Object*>(p);
+    held_ = o != nullptr;
+    handle_ = engine::Ref<engine::Object>(o);
+  }
+  I* Get() const {
+    if (held_ && !handle_.Get()) return nullptr;
+    return pointer_;
+  }
 
  private:
-  static inline IAdsFacade* facade_ = nullptr;
-  static inline IAnalyticsSender* analytics_ = nullptr;
+  I* pointer_ = nullptr;
+  bool held_ = false;
+  engine::Ref<engine::Object> handle_;
+};
+
+// Where the façade and the sender are found; each registers in its Awake and clears on destroy.
+// A world object is held by handle, so a destroyed one is never called even if it forgot to clear
+// its seam; anything else (a test's stand-in) is held by pointer and must clear itself.
+class AdSeams {
+ public:
+  static IAdsFacade* Facade() { return facade_.Get(); }
+  static void SetFacade(IAdsFacade* facade) { facade_.Set(facade); }
+  static IAnalyticsSender* Analytics() { return analytics_.Get(); }
+  static void SetAnalytics(IAnalyticsSender* sender) { analytics_.Set(sender); }
+
+ private:
+  static inline AdSeamHolder<IAdsFacade> facade_;
+  static inline AdSeamHolder<IAnalyticsSender> analytics_;
 };

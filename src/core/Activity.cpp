@@ -28,7 +28,7 @@ Routine Activity::OnActivityInitIEnumerator(float timer) {
   OnInit.Invoke();
 }
 
-void Activity::ActivityCompleteAfter(float delay) { StartCoroutine(CompleteAfter(delay)); }
+void Activity::ActivityComplete(float delay) { StartCoroutine(CompleteAfter(delay)); }
 
 Routine Activity::CompleteAfter(float delay) {
   co_await WaitForSeconds(delay);
@@ -55,7 +55,7 @@ void Activity::Reflect(TypeBuilder<Activity>& t) {
       .Field("OnFailed", &Activity::OnFailed)
       .Operation("OnActivityInit", &Activity::OnActivityInit)
       .Operation("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
-      .Operation("ActivityCompleteAfter", &Activity::ActivityCompleteAfter)
+      .Operation("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete))
       .Operation("ActivityFailed", &Activity::ActivityFailed);
 }
 

@@ -31,7 +31,8 @@ class Activity : public engine::Behaviour {
   void Init();
   void OnActivityInit();
   engine::Routine OnActivityInitIEnumerator(float timer);
-  void ActivityCompleteAfter(float delay);
+  // Completes after `delay` seconds of scaled time.
+  void ActivityComplete(float delay);
   void ActivityComplete();
   void ActivityFailed();
 

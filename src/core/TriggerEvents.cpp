@@ -48,10 +48,7 @@ void ButtonEventsAssign::AssignEvents() {
   if (!b) return;
   b->GetGameObject().SetActive(true);
   b->onClick.RemoveAllListeners();
-  Ref<ButtonEventsAssign> self(this);
-  b->onClick.AddListener([self] {
-    if (ButtonEventsAssign* s = self.Get()) s->Events();
-  });
+  b->onClick.AddListener(this, [this] { Events(); });
 }
 
 void ButtonEventsAssign::Events() {

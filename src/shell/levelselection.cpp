@@ -26,11 +26,8 @@ void levelselection::AssignListeners() {
     Button* button = buttons[k].Get();
     if (!button) continue;
     button->onClick.RemoveAllListeners();
-    Ref<levelselection> self(this);
     const int index = static_cast<int>(k);
-    button->onClick.AddListener([self, index] {
-      if (levelselection* s = self.Get()) s->SelectLevel(index);
-    });
+    button->onClick.AddListener(this, [this, index] { SelectLevel(index); });
   }
 }
 

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "ads/AdSeams.h"
+#include "platform/core/Component.h"
 #include "platform/core/Random.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -61,6 +63,24 @@ TEST(AdsManager, ForwardsReachTheFacadeAndFailuresAreDiscarded) {
   EXPECT_NO_THROW(CallEveryForward());
   AdSeams::SetFacade(nullptr);
   AdSeams::SetAnalytics(nullptr);
+}
+
+// A façade that is a scene object, destroyed without clearing its seam.
+class FacadeComponent : public engine::Behaviour, public FakeFacade {
+  ENGINE_TYPE(FacadeComponent, engine::Behaviour)
+};
+
+using AdSeamsTest = bctest::WorldFixture;
+
+TEST_F(AdSeamsTest, ADestroyedFacadeObjectIsNeverCalled) {
+  auto* facade = world().CreateGameObject("Ads")->AddComponent<FacadeComponent>();
+  AdSeams::SetFacade(facade);
+  AdsManager::Interstitial_Ad();
+  EXPECT_EQ(facade->calls.size(), 1u);
+  world().DestroyImmediate(&facade->GetGameObject());
+  EXPECT_EQ(AdSeams::Facade(), nullptr);
+  EXPECT_NO_THROW(AdsManager::Interstitial_Ad());
+  AdSeams::SetFacade(nullptr);
 }
 
 TEST(AdsManager, NativeRatingWithProbabilityOpensOnAboutHalfOfTheCalls) {

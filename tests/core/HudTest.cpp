@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Activity.h"
+#include "core/EventTriggers.h"
 #include "core/GameManager.h"
 #include "core/UIManager.h"
 #include "platform/core/Time.h"
@@ -137,7 +138,7 @@ TEST_F(HudTest, PauseThenHomeLoadsTheMenuAtTimeScaleOne) {
 
 class ActivityTest : public bctest::WorldFixture {
  protected:
-  void Load(int stored, const char* indexes) {
+  void Load(int stored, const char* indexes, const std::string& extra = "") {
     PrefKeys::Write(PrefKeys::Activity, stored);
     std::string objects = R"({"name": "GM", "components": [{"type": "GameManager"}]})";
     std::string entries;
@@ -148,6 +149,7 @@ class ActivityTest : public bctest::WorldFixture {
       entries += R"({"LevelIndex": )" + std::string(1, indexes[i]) + R"(, "m_Activity": {"ref": "a)" + std::to_string(i) + R"("}})";
     }
     objects += R"(, {"name": "AM", "components": [{"type": "ActivityManager", "Activity": [)" + entries + "]}]}";
+    objects += extra;
     LoadSceneJson(R"({"scene": "Acts", "objects": [)" + objects + "]}", true, "Acts");
     Step();
   }
@@ -175,6 +177,25 @@ TEST_F(ActivityTest, OnInitWaitsItsDelayAndNeverFiresForAnActivitySwitchedOffMea
   EXPECT_EQ(inits, 0) << "a fresh wait after switching on again";
   StepSeconds(0.2);
   EXPECT_EQ(inits, 1);
+}
+
+TEST_F(ActivityTest, SceneDataCompletesAtOnceOrAfterTheDelayItWrites) {
+  // Two lists on a switched-off binder, invoked by hand: ActivityComplete() and ActivityComplete(1.5).
+  Load(0, "0", R"(, {"name": "Binder", "active": false, "components": [{"type": "EventTriggers",
+    "OnAwakeEvent": [{"target": {"ref": "a0", "component": "Activity"}, "operation": "ActivityComplete"}],
+    "OnStartEvent": [{"target": {"ref": "a0", "component": "Activity"}, "operation": "ActivityComplete", "argument": 1.5}]
+  }]})");
+  auto* binder = FindPath("Binder")->GetComponent<EventTriggers>();
+  Activity* a = FindPath("A0")->GetComponent<Activity>();
+  int completes = 0;
+  a->OnComplete.AddListener([&] { ++completes; });
+  binder->OnAwakeEvent.Invoke();
+  EXPECT_EQ(completes, 1);
+  binder->OnStartEvent.Invoke();
+  StepSeconds(1.4);
+  EXPECT_EQ(completes, 1) << "the delayed form waits its 1.5 s";
+  StepSeconds(0.2);
+  EXPECT_EQ(completes, 2);
 }
 
 TEST_F(ActivityTest, CompletingTheHighestUnlockedLevelUnlocksTheNextOnlyOnce) {

@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from uikit import *  # noqa: E402,F403
+import gameplay_stocking as stocking  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -49,11 +50,6 @@ def shop():
         solid("FrontWallTop", (0, 2.85, -5), (3, 0.7, 0.2), wall),
         solid("Roof", (0, 3.3, 0), (12.6, 0.25, 10.6), trim),
         solid("Awning", (0, 2.6, -5.6), (12.6, 0.12, 1.2), "#e74c3c", rot=(-12, 0, 0), collide=False),
-        group("Doors", [
-            # Swung open towards the street on their outer hinges.
-            solid("DoorLeft", (-1.45, 1.2, -0.7), (1.5, 2.4, 0.08), "#7fb3d5", rot=(0, 75, 0)),
-            solid("DoorRight", (1.45, 1.2, -0.7), (1.5, 2.4, 0.08), "#7fb3d5", rot=(0, -75, 0)),
-        ], pos=(0, 0, -5.4)),
         # Service: the counter where customers order, the delivery spot and the till.
         solid("Counter", (0, 0.55, -1.5), (5, 1.1, 0.9), "#8e5a3c"),
         obj("CounterTarget", [], transform=t((0, 1.2, -1.5)), id="counterTarget"),
@@ -79,7 +75,6 @@ def shop():
         # Tables for customers.
         solid("Table1", (-3.5, 0.4, -3.2), (1.2, 0.8, 1.2), "#784212"),
         solid("Table2", (3.5, 0.4, -3.2), (1.2, 0.8, 1.2), "#784212"),
-        solid("Bin", (-5.4, 0.45, 1.5), (0.6, 0.9, 0.6), "#1e8449", mesh="cylinder"),
         solid("Sign", (0, 3.95, -5.3), (5.5, 0.9, 0.15), DARK, collide=False),
         solid("SignStripe", (0, 3.95, -5.39), (5.0, 0.18, 0.02), ORANGE, collide=False),
     ]
@@ -124,7 +119,8 @@ def player():
                 obj("PlayerView", [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 62}], id="playerView"),
                 obj("ParentPos", [], transform=t((0.25, -0.3, 0.8)), id="parentPos"),
             ], transform=t((0, 1.6, 0)), id="cameraRoot"),
-            obj("Hands", [{"type": "PhysicsInteractor", "ParentPos": {"ref": "parentPos"}}], id="hands"),
+            obj("Hands", [{"type": "PhysicsInteractor", "ParentPos": {"ref": "parentPos"}, **stocking.hands_fields()}],
+                id="hands"),
         ],
         id="player",
         tag="Player",
@@ -219,8 +215,9 @@ def hud():
             label("Text", "Dear friend,\n\nThe corner shop is yours to run for a few days.\nKeep the shelves full, "
                           "serve every customer,\nand it might become yours for good.\n\n<color=#c0392b>- The Owner</color>",
                   26, DARK, r=rect((0, 0), (1, 1), pos=(0, 40), size=(-60, -120))),
+            # The coordinator wires the OK button when it opens the letter.
             hud_button("OK", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(200, 72)), ORANGE, "OK",
-                       [call("letterPanel", "SetActive", argument=False)], 30, id="okButton", sprite="UI/Rounded"),
+                       [], 30, id="okButton", sprite="UI/Rounded"),
         ]),
     ], id="letterPanel")
     pause = window("PausePanel", "Paused", [
@@ -261,8 +258,7 @@ def activities():
             "type": "Activity",
             "PlayerInitPosition": {"ref": f"start{k}"},
             "OnInitDelayTimer": 0.5,
-            "OnInit": [ui_call("HandleHint", f"Day {k + 1}: {hint_text}")] +
-                      ([call("counterFocus", "Focus", "CameraFocus")] if k == 0 else []),
+            "OnInit": (stocking.first_day_start() if k == 0 else [ui_call("HandleHint", f"Day {k + 1}: {hint_text}")]),
         }], [obj("PlayerStart", [], transform=t(starts[k]), id=f"start{k}")], id=f"activity{k}"))
         entries.append({"LevelIndex": k, "m_Activity": {"ref": f"activity{k}"}})
     return acts, entries
@@ -302,6 +298,7 @@ def gameplay():
             street(),
             shop(),
             player(),
+            *stocking.objects(),
             hud(),
         ],
     }

@@ -16,6 +16,14 @@ namespace {
 constexpr int kRequestedFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 
+// SDL_mixer stores a pause as the SDL tick count of that moment and reads 0 as "not paused", so a
+// pause made while the count is 0 (SDL's first millisecond, or the instant the 32-bit count wraps)
+// is silently dropped. Wait out that millisecond first; it only ever costs one.
+void PauseChannel(int channel) {
+  while (SDL_GetTicks() == 0 || SDL_GetTicks() == UINT32_MAX) SDL_Delay(1);
+  Mix_Pause(channel);
+}
+
 }  // namespace
 
 MixerAudioBackend::~MixerAudioBackend() { Close(); }
@@ -125,7 +133,7 @@ VoiceId MixerAudioBackend::Start(const VoiceRequest& request) {
   const VoiceId id = next_++;
   owner_[static_cast<size_t>(channel)] = id;
   ApplyMix(channel, request.mix);
-  if (request.paused) Mix_Pause(channel);
+  if (request.paused) PauseChannel(channel);
   return id;
 }
 
@@ -154,7 +162,7 @@ void MixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
   const int c = ChannelOf(voice);
   if (c < 0) return;
   if (paused) {
-    Mix_Pause(c);
+    PauseChannel(c);
   } else {
     Mix_Resume(c);
   }

@@ -73,7 +73,8 @@ void ImpulseSource::Reflect(TypeBuilder<ImpulseSource>& t) {
       .Field("frequency", &ImpulseSource::frequency)
       .Field("duration", &ImpulseSource::duration)
       .Field("force", &ImpulseSource::force)
-      .Operation("GenerateImpulse", static_cast<void (ImpulseSource::*)()>(&ImpulseSource::GenerateImpulse));
+      .Operation("GenerateImpulse", static_cast<void (ImpulseSource::*)()>(&ImpulseSource::GenerateImpulse))
+      .Operation("GenerateImpulse", static_cast<void (ImpulseSource::*)(float)>(&ImpulseSource::GenerateImpulse));
 }
 
 }  // namespace engine

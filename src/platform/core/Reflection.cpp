@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -42,6 +43,64 @@ const OperationInfo* TypeInfo::FindOperation(const std::string& opName) const {
     }
   }
   return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(const std::string& opName, ArgKind kind,
+                                             const TypeInfo** declaredBy) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const OperationInfo& o : t->operations) {
+      if (o.arg == kind && o.name == opName) {
+        if (declaredBy) *declaredBy = t;
+        return &o;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::MatchOperation(const std::string& opName, const ArgValue& argument,
+                                              const TypeInfo** declaredBy) const {
+  // Kinds in the order they are tried for each kind of value.
+  ArgKind tries[2] = {ArgKind::None, ArgKind::None};
+  int count = 1;
+  switch (argument.index()) {
+    case 0:  // no argument: a plain operation, else an object operation given no object
+      tries[0] = ArgKind::None;
+      tries[1] = ArgKind::Object;
+      count = 2;
+      break;
+    case 1:  // a whole number: an int operation, else a float one
+      tries[0] = ArgKind::Int;
+      tries[1] = ArgKind::Float;
+      count = 2;
+      break;
+    case 2:
+      tries[0] = ArgKind::Float;
+      break;
+    case 3:
+      tries[0] = ArgKind::Bool;
+      break;
+    case 4:
+      tries[0] = ArgKind::String;
+      break;
+    default:
+      tries[0] = ArgKind::Object;
+      break;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (const OperationInfo* op = FindOperation(opName, tries[i], declaredBy)) return op;
+  }
+  return nullptr;
+}
+
+std::vector<ArgKind> TypeInfo::OperationKinds(const std::string& opName) const {
+  std::vector<ArgKind> kinds;
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const OperationInfo& o : t->operations) {
+      if (o.name == opName && std::find(kinds.begin(), kinds.end(), o.arg) == kinds.end()) kinds.push_back(o.arg);
+    }
+  }
+  return kinds;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

@@ -2,6 +2,7 @@
 // and copies) and the operations that scene events and delayed calls may call, by name.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,10 +55,16 @@ struct FieldInfo {
   std::function<Json(const void* self)> write;  // for tools and debugging
 };
 
+// One operation by name and argument kind. A name may be registered once per kind ("Play()" and
+// "Play(string id)"); a binding picks the one its argument fits.
 struct OperationInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(void* self, const ArgValue& arg)> call;
+  // Object arguments only: what a resolved object becomes for the operation (an object's component
+  // of the wanted type, a component's object), null when it does not fit; and the wanted type's name.
+  std::function<Object*(Object*)> fitObject;
+  std::function<std::string()> objectTypeName;
 };
 
 struct TypeInfo {
@@ -72,7 +79,17 @@ struct TypeInfo {
 
   // Searches this type, then its bases.
   const FieldInfo* FindField(const std::string& fieldName) const;
+  // The first operation of that name, whatever its argument.
   const OperationInfo* FindOperation(const std::string& opName) const;
+  // The operation of that name taking exactly `kind`; `declaredBy` gets the type that registered it.
+  const OperationInfo* FindOperation(const std::string& opName, ArgKind kind,
+                                     const TypeInfo** declaredBy = nullptr) const;
+  // The overload a call with `argument` runs: the exact kind first, then a whole number for a float
+  // operation, and no argument for an object operation (a null object). Null when none fits.
+  const OperationInfo* MatchOperation(const std::string& opName, const ArgValue& argument,
+                                      const TypeInfo** declaredBy = nullptr) const;
+  // Every argument kind an operation of that name takes, this type's first; empty when none.
+  std::vector<ArgKind> OperationKinds(const std::string& opName) const;
   bool IsA(const TypeInfo& other) const;
 };
 
@@ -98,7 +115,8 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& Field(const std::string& name, F T::*member);
-  // An operation callable by name from scene events and delayed calls.
+  // An operation callable by name from scene events and delayed calls. One name may be registered
+  // once per argument kind; a second registration of the same name and kind is a programming error.
   TypeBuilder& Operation(const std::string& name, void (T::*fn)());
   template <class A>
   TypeBuilder& Operation(const std::string& name, void (T::*fn)(A));
@@ -106,6 +124,13 @@ class TypeBuilder {
   TypeInfo& Info() { return info_; }
 
  private:
+  void AddOperation(OperationInfo op) {
+    for (const OperationInfo& o : info_.operations) {
+      assert(!(o.name == op.name && o.arg == op.arg) && "operation registered twice with one argument kind");
+      (void)o;
+    }
+    info_.operations.push_back(std::move(op));
+  }
   TypeInfo& info_;
 };
 
@@ -145,7 +170,11 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, F T::*member) {
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*fn)()) {
-  info_.operations.push_back({name, ArgKind::None, [fn](void* self, const ArgValue&) { (static_cast<T*>(self)->*fn)(); }});
+  OperationInfo op;
+  op.name = name;
+  op.arg = ArgKind::None;
+  op.call = [fn](void* self, const ArgValue&) { (static_cast<T*>(self)->*fn)(); };
+  AddOperation(std::move(op));
   return *this;
 }
 
@@ -166,26 +195,45 @@ TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*fn)
     static_assert(std::is_pointer_v<Arg>, "scene-event operations take int, float, bool, string or an object pointer");
     kind = ArgKind::Object;
   }
-  info_.operations.push_back({name, kind, [fn](void* self, const ArgValue& arg) {
-                                T* t = static_cast<T*>(self);
-                                if constexpr (std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
-                                              std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>) {
-                                  const Arg* v = std::get_if<Arg>(&arg);
-                                  (t->*fn)(v ? *v : Arg{});
-                                } else {
-                                  using Target = std::remove_pointer_t<Arg>;
-                                  Object* o = nullptr;
-                                  if (const auto* r = std::get_if<Ref<Object>>(&arg)) o = r->Get();
-                                  // An object given where a component is wanted passes that component.
-                                  if constexpr (std::is_base_of_v<Component, Target> &&
-                                                requires { Target::StaticTypeName(); }) {
-                                    o = codec_detail::ComponentOrObject(o, &TypeOf<Target>(), false);
-                                  } else if constexpr (std::is_same_v<Target, GameObject>) {
-                                    o = codec_detail::ComponentOrObject(o, nullptr, true);
-                                  }
-                                  (t->*fn)(dynamic_cast<Target*>(o));
-                                }
-                              }});
+  OperationInfo op;
+  op.name = name;
+  op.arg = kind;
+  if constexpr (std::is_pointer_v<Arg>) {
+    using Target = std::remove_pointer_t<Arg>;
+    // What the operation receives for a resolved object: the wanted component of a game object, a
+    // component's game object, or the object itself when it already is one.
+    op.fitObject = [](Object* o) -> Object* {
+      if constexpr (std::is_base_of_v<Component, Target> && requires { Target::StaticTypeName(); }) {
+        o = codec_detail::ComponentOrObject(o, &TypeOf<Target>(), false);
+      } else if constexpr (std::is_same_v<Target, GameObject>) {
+        o = codec_detail::ComponentOrObject(o, nullptr, true);
+      }
+      return dynamic_cast<Target*>(o) ? o : nullptr;
+    };
+    op.objectTypeName = []() -> std::string {
+      if constexpr (requires { Target::StaticTypeName(); }) {
+        return Target::StaticTypeName();
+      } else if constexpr (std::is_same_v<Target, GameObject>) {
+        return "GameObject";
+      } else {
+        return "object";
+      }
+    };
+  }
+  op.call = [fn, fit = op.fitObject](void* self, const ArgValue& arg) {
+    T* t = static_cast<T*>(self);
+    if constexpr (std::is_same_v<Arg, int> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
+                  std::is_same_v<Arg, std::string>) {
+      const Arg* v = std::get_if<Arg>(&arg);
+      (t->*fn)(v ? *v : Arg{});
+    } else {
+      using Target = std::remove_pointer_t<Arg>;
+      Object* o = nullptr;
+      if (const auto* r = std::get_if<Ref<Object>>(&arg)) o = r->Get();
+      (t->*fn)(o ? dynamic_cast<Target*>(fit(o)) : nullptr);
+    }
+  };
+  AddOperation(std::move(op));
   return *this;
 }
 

@@ -5,33 +5,83 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 SceneEvent::SceneEvent() : state_(std::make_shared<State>()) {}
+
+namespace {
+
+// How messages name what an operation takes.
+std::string TakesWord(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "true or false";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "an object";
+  }
+  return "?";
+}
+
+std::string TakesWords(const std::vector<ArgKind>& kinds) {
+  std::string out;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) out += i + 1 == kinds.size() ? " or " : ", ";
+    out += TakesWord(kinds[i]);
+  }
+  return out;
+}
+
+std::string GivenWord(const ArgValue& a) {
+  switch (a.index()) {
+    case 0:
+      return "no argument";
+    case 1:
+      return "int " + std::to_string(std::get<int>(a));
+    case 2:
+      return "float " + std::to_string(std::get<float>(a));
+    case 3:
+      return std::get<bool>(a) ? "true" : "false";
+    case 4:
+      return "\"" + std::get<std::string>(a) + "\"";
+    default:
+      return "an object";
+  }
+}
+
+}  // namespace
 
 void CallPersistentListener(const PersistentListener& l) {
   Object* target = l.target.Get();
   if (!target) return;
   if (auto* g = dynamic_cast<GameObject*>(target)) {
-    // Game objects answer a few operations of their own.
-    if (l.operation == "SetActive") {
-      const bool* v = std::get_if<bool>(&l.argument);
-      g->SetActive(v ? *v : false);
+    // Game objects answer one operation of their own.
+    if (l.operation == "SetActive" && std::holds_alternative<bool>(l.argument)) {
+      g->SetActive(std::get<bool>(l.argument));
       return;
     }
-    Log::Error("Scene event: game object \"" + g->Name() + "\" has no operation \"" + l.operation + "\"");
+    Log::Error("Scene event: game object \"" + g->Name() + "\" has no operation \"" + l.operation + "\" taking " +
+               GivenWord(l.argument));
     return;
   }
   auto* c = static_cast<Component*>(target);
   const TypeInfo& type = c->Type();
-  for (const TypeInfo* t = &type; t; t = t->base) {
-    for (const OperationInfo& op : t->operations) {
-      if (op.name != l.operation) continue;
-      op.call(t->self ? t->self(c) : c, l.argument);
-      return;
-    }
+  const TypeInfo* owner = nullptr;
+  if (const OperationInfo* op = type.MatchOperation(l.operation, l.argument, &owner)) {
+    op->call(owner->self ? owner->self(c) : c, l.argument);
+    return;
   }
-  Log::Error("Scene event: " + type.name + " has no operation \"" + l.operation + "\"");
+  Log::Error("Scene event: " + type.name + " has no operation \"" + l.operation + "\" taking " + GivenWord(l.argument));
 }
 
 void SceneEvent::Invoke() const {
@@ -40,6 +90,14 @@ void SceneEvent::Invoke() const {
   const std::vector<PersistentListener> persistent = state->persistent;
   for (const PersistentListener& l : persistent) CallPersistentListener(l);
   state->runtime.Invoke();
+}
+
+ListenerConnection SceneEvent::AddListener(const Object* owner, std::function<void()> listener) {
+  if (!owner) {
+    Log::Error("Scene event: a listener was added for an owner that does not exist; it will not run");
+    return {};
+  }
+  return state_->runtime.Add(owner, std::move(listener));
 }
 
 ListenerId SceneEvent::AddListener(std::function<void()> listener) { return state_->runtime.Add(std::move(listener)); }
@@ -59,22 +117,10 @@ SceneEvent SceneEvent::Clone() const {
   return copy;
 }
 
-namespace {
-
-ArgValue ReadArgument(const Json& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_number_float()) return v.get<float>();
-  if (v.is_string()) return v.get<std::string>();
-  return std::monostate{};
-}
-
-}  // namespace
-
 bool ArgumentFits(ArgKind kind, const ArgValue& a) {
   switch (kind) {
     case ArgKind::None:
-      return true;
+      return std::holds_alternative<std::monostate>(a);
     case ArgKind::Int:
       return std::holds_alternative<int>(a);
     case ArgKind::Float:
@@ -101,46 +147,94 @@ void ReadPersistentListeners(const Json& v, ReadContext& ctx, bool valueForFloat
       ctx.Report("a listener needs \"target\" and \"operation\": " + codec_detail::Describe(entry));
       continue;
     }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
+        ctx.Report("unknown key \"" + it.key() + "\" in a listener");
+      }
+    }
     const Json target = entry["target"];
     const std::string operation = entry["operation"].get<std::string>();
-    const bool hasArgument = entry.contains("argument");
-    const Json argument = hasArgument ? entry["argument"] : Json();
+    const Json argument = entry.contains("argument") ? entry["argument"] : Json();
+    const bool hasArgument = !argument.is_null();
     // Targets and object arguments exist only once the batch is complete.
     ctx.Defer([add, target, operation, hasArgument, argument, valueForFloat, &ctx] {
       Object* o = ctx.Resolve(target);
       if (!o) return;
+      // The argument as written.
+      ArgValue arg;
+      if (!hasArgument) {
+        arg = std::monostate{};
+      } else if (argument.is_boolean()) {
+        arg = argument.get<bool>();
+      } else if (argument.is_number_integer()) {
+        const bool fits = argument.is_number_unsigned()
+                              ? argument.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                              : argument.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                    argument.get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) {
+          ctx.Report("the argument of \"" + operation + "\" is out of range: " + codec_detail::Describe(argument));
+          return;
+        }
+        arg = argument.get<int>();
+      } else if (argument.is_number_float()) {
+        const double d = argument.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+          ctx.Report("the argument of \"" + operation + "\" is out of range: " + codec_detail::Describe(argument));
+          return;
+        }
+        arg = static_cast<float>(d);
+      } else if (argument.is_string()) {
+        arg = argument.get<std::string>();
+      } else if (argument.is_object()) {
+        Object* a = ctx.Resolve(argument);
+        if (!a) return;  // already reported
+        arg = Ref<Object>(a);
+      } else {
+        ctx.Report("the argument of \"" + operation + "\" must be a number, true or false, a string or a reference, got " +
+                   codec_detail::Describe(argument));
+        return;
+      }
+      const std::string given = hasArgument ? codec_detail::Describe(argument) : std::string("no argument");
       PersistentListener l;
       l.target = Ref<Object>(o);
       l.operation = operation;
       auto* c = dynamic_cast<Component*>(o);
       if (!c) {
         if (operation != "SetActive") {
-          ctx.Report("game objects have no operation \"" + operation + "\"");
+          ctx.Report("game objects have no operation \"" + operation + "\" (name a component of the target)");
           return;
         }
-        l.argument = ReadArgument(argument);
+        if (!std::holds_alternative<bool>(arg)) {
+          ctx.Report("operation \"SetActive\" of a game object takes true or false, got " + given);
+          return;
+        }
+        l.argument = arg;
         add(std::move(l), false);
         return;
       }
-      const OperationInfo* op = c->Type().FindOperation(operation);
-      if (!op) {
-        ctx.Report("unknown operation \"" + operation + "\" of " + c->Type().name);
+      const TypeInfo& type = c->Type();
+      const std::vector<ArgKind> kinds = type.OperationKinds(operation);
+      if (kinds.empty()) {
+        ctx.Report("unknown operation \"" + operation + "\" of " + type.name);
         return;
       }
-      if (valueForFloat && !hasArgument && op->arg == ArgKind::Float) {
+      if (valueForFloat && !hasArgument && type.FindOperation(operation, ArgKind::Float)) {
         add(std::move(l), true);
         return;
       }
-      l.argument = argument.is_object() ? ArgValue(Ref<Object>(ctx.Resolve(argument))) : ReadArgument(argument);
-      // Whole numbers written for a float operation.
-      if (op->arg == ArgKind::Float && std::holds_alternative<int>(l.argument)) {
-        l.argument = static_cast<float>(std::get<int>(l.argument));
-      }
-      if (!ArgumentFits(op->arg, l.argument)) {
-        ctx.Report("operation \"" + operation + "\" takes " + ArgKindName(op->arg) + ", got " +
-                   codec_detail::Describe(argument));
+      const OperationInfo* op = type.MatchOperation(operation, arg);
+      if (!op) {
+        ctx.Report("operation \"" + operation + "\" of " + type.name + " takes " + TakesWords(kinds) + ", got " + given);
         return;
       }
+      // Whole numbers written for a float operation.
+      if (op->arg == ArgKind::Float && std::holds_alternative<int>(arg)) arg = static_cast<float>(std::get<int>(arg));
+      if (const auto* r = std::get_if<Ref<Object>>(&arg); r && op->fitObject && !op->fitObject(r->Get())) {
+        const std::string wanted = op->objectTypeName ? op->objectTypeName() : std::string("object");
+        ctx.Report("operation \"" + operation + "\" of " + type.name + " takes " + wanted + ", got " + given);
+        return;
+      }
+      l.argument = std::move(arg);
       add(std::move(l), false);
     });
   }

@@ -792,8 +792,8 @@ void World::TickRoutines() {
 // --- delayed calls ------------------------------------------------------------------------------
 
 void World::AddDelayedCall(Behaviour& owner, const std::string& operation, float delay, float repeat) {
-  const OperationInfo* op = owner.Type().FindOperation(operation);
-  if (!op || op->arg != ArgKind::None) {
+  const OperationInfo* op = owner.Type().FindOperation(operation, ArgKind::None);
+  if (!op) {
     Log::Error("Trying to Invoke method: " + owner.Type().name + "." + operation + " couldn't be called.");
     return;
   }

@@ -66,8 +66,7 @@ Matrix4 Camera::ViewMatrix() const {
   return glm::inverse(math::TRS(t.Position(), t.Rotation(), Vector3(1)));
 }
 
-Matrix4 Camera::ProjectionMatrix() const {
-  const float aspect = Aspect();
+Matrix4 Camera::ProjectionMatrix(float aspect) const {
   if (orthographic) {
     return glm::orthoLH_NO(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
                            nearClipPlane, farClipPlane);

@@ -46,7 +46,9 @@ class Camera : public Behaviour {
   float Aspect() const;
 
   Matrix4 ViewMatrix() const;
-  Matrix4 ProjectionMatrix() const;
+  Matrix4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+  // The projection for a picture of another width / height than this camera's own.
+  Matrix4 ProjectionMatrix(float aspect) const;
   Matrix4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
 
   // Screen points are pixels from the bottom-left; z is the distance in front of the camera.

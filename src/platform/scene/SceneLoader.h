@@ -39,7 +39,11 @@
 // Any of them may add "component": "Type" to name that component of the object; a reference written
 // where a component is expected picks the object's component of the field's type. Scene events are
 // lists of {"target": {"ref": "door", "component": "Door"}, "operation": "Open", "argument": VALUE or
-// REF}; a target without "component" is the game object itself, whose one operation is SetActive.
+// REF}; a target without "component" is the game object itself, whose one operation is SetActive
+// (with true or false). Every binding is checked when the file loads: the operation must exist, an
+// operation name registered for several argument kinds ("Play" and "Play" with a string) binds the
+// one the written argument fits, a whole number may go to a float operation, and an object argument
+// must be (or carry) the type the operation wants. A binding that fits nothing is reported.
 // A component field called "type" goes into "fields": {...} beside "type".
 #pragma once
 

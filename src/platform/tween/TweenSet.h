@@ -91,7 +91,7 @@ class TweenSet : public Behaviour {
   void Complete(const std::string& id);
   void Kill();
 
-  // The names scene events call.
+  // Older names of the by-id forms; scene events may call either ("Play" with a string argument).
   void PlayById(const std::string& id) { Play(id); }
   void PauseById(const std::string& id) { Pause(id); }
   void RestartById(const std::string& id) { Restart(id); }

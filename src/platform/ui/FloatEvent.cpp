@@ -23,6 +23,14 @@ void FloatEvent::Invoke(float value) const {
   state->runtime.Invoke(value);
 }
 
+ListenerConnection FloatEvent::AddListener(const Object* owner, std::function<void(float)> listener) {
+  if (!owner) {
+    Log::Error("Float event: a listener was added for an owner that does not exist; it will not run");
+    return {};
+  }
+  return state_->runtime.Add(owner, std::move(listener));
+}
+
 ListenerId FloatEvent::AddListener(std::function<void(float)> listener) {
   return state_->runtime.Add(std::move(listener));
 }

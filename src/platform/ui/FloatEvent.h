@@ -18,6 +18,9 @@ class FloatEvent {
 
   // Persistent listeners first, in order, then run-time ones; destroyed targets are skipped.
   void Invoke(float value) const;
+  // A listener that belongs to `owner`; it never runs once the owner is destroyed (see SceneEvent).
+  ListenerConnection AddListener(const engine::Object* owner, std::function<void(float)> listener);
+  // A listener without an owner, removed by its id.
   ListenerId AddListener(std::function<void(float)> listener);
   void RemoveListener(ListenerId id);
   // Removes the run-time listeners only.

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "support/WorldFixture.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,29 @@ TEST_F(MixerAudioBackendTest, PausedStartsAndMixChangesReachTheChannel) {
   EXPECT_EQ(Mix_Volume(0, -1), 0);
   backend.SetPaused(v, false);
   EXPECT_EQ(Mix_Paused(0), 0);
+}
+
+TEST(MixerAudio, APauseInSdlsFirstMillisecondIsKept) {
+  // SDL_Quit restarts SDL's millisecond count at 0; the mixer used to read a pause made at tick 0
+  // as no pause at all. Each round opens a fresh device and pauses at once.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto hum = AudioClip::Create("hum", 44100, 1, 44100);
+  for (int round = 0; round < 8; ++round) {
+    SDL_Quit();
+    MixerAudioBackend backend;
+    std::string error;
+    if (!backend.Open(&error)) GTEST_SKIP() << "no audio driver at all: " << error;
+    VoiceRequest r;
+    r.clip = hum;
+    r.loop = true;
+    r.paused = true;
+    const VoiceId started = backend.Start(r);
+    ASSERT_NE(started, 0u);
+    EXPECT_EQ(Mix_Paused(0), 1) << "round " << round;
+    backend.SetPaused(started, false);
+    EXPECT_EQ(Mix_Paused(0), 0);
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(MixerAudio, ADriverThatCannotOpenFallsBackToTheDummyDriver) {

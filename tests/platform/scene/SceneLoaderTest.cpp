@@ -130,6 +130,22 @@ TEST_F(SceneLoaderTest, SceneEventsBindOperationsWithArgumentsAndObjectTargets) 
   EXPECT_FALSE(FindPath("Lamp")->ActiveSelf());
 }
 
+TEST_F(SceneLoaderTest, AnOperationNameBindsTheOverloadItsArgumentFits) {
+  LoadSceneJson(R"({"scene": "Test", "objects": [
+    {"id": "p", "name": "P", "components": [{"type": "Probe", "onPoke": [
+      {"target": {"ref": "p", "component": "Probe"}, "operation": "Poke"},
+      {"target": {"ref": "p", "component": "Probe"}, "operation": "Poke", "argument": 10},
+      {"target": {"ref": "p", "component": "Probe"}, "operation": "Mark", "argument": {"ref": "m"}}
+    ]}]},
+    {"id": "m", "name": "M", "components": [{"type": "Marker", "value": 7}]}
+  ]})");
+  Probe* p = ProbeAt("P");
+  ASSERT_NE(p, nullptr);
+  p->onPoke.Invoke();
+  EXPECT_EQ(p->pokes, 11) << "Poke() once and Poke(10)";
+  EXPECT_EQ(p->marked, 7) << "an object argument passes that object's Marker";
+}
+
 TEST_F(SceneLoaderTest, TheWholeBatchIsAwakeInFileOrderBeforeAnyStart) {
   LoadSceneJson(R"({"scene": "Test", "objects": [
     {"name": "A", "components": [{"type": "Probe", "label": "a"}],
@@ -268,6 +284,30 @@ std::vector<BadCase> BadCases() {
       {"unknown operation",
        R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Explode"}]}]})",
        file + "Slot: Probe.onPoke: unknown operation \"Explode\" of Probe"},
+      {"argument for an operation without one",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Poke", "argument": 1.5}]}]})",
+       file + "Slot: Probe.onPoke: operation \"Poke\" of Probe takes no argument or an int, got 1.5"},
+      {"no argument for an operation that takes one",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Say"}]}]})",
+       file + "Slot: Probe.onPoke: operation \"Say\" of Probe takes a string, got no argument"},
+      {"argument of the wrong kind",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Say", "argument": 3}]}]})",
+       file + "Slot: Probe.onPoke: operation \"Say\" of Probe takes a string, got 3"},
+      {"object argument of the wrong type",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Mark", "argument": {"ref": "s"}}]}]})",
+       file + "Slot: Probe.onPoke: operation \"Mark\" of Probe takes Marker, got {\"ref\":\"s\"}"},
+      {"object where a value is wanted",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s", "component": "Probe"}, "operation": "Say", "argument": {"ref": "s"}}]}]})",
+       file + "Slot: Probe.onPoke: operation \"Say\" of Probe takes a string, got {\"ref\":\"s\"}"},
+      {"SetActive without its flag",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s"}, "operation": "SetActive"}]}]})",
+       file + "Slot: Probe.onPoke: operation \"SetActive\" of a game object takes true or false, got no argument"},
+      {"operation of a game object",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s"}, "operation": "Poke"}]}]})",
+       file + "Slot: Probe.onPoke: game objects have no operation \"Poke\" (name a component of the target)"},
+      {"misspelt listener key",
+       R"({"id": "s", "name": "Slot", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "s"}, "operation": "SetActive", "arguement": true}]}]})",
+       file + "Slot: Probe.onPoke: unknown key \"arguement\" in a listener"},
       {"unknown key", R"({"name": "Slot", "colour": "red"})", file + "Slot: unknown key \"colour\""},
       {"bad layer", R"({"name": "Slot", "layer": 40})",
        file + "Slot: \"layer\" must be a whole number 0..31, got 40"},

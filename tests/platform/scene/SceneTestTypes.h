@@ -39,6 +39,15 @@ struct Portion {
   }
 };
 
+// A second component type, so references have a wrong one to avoid.
+class Marker : public engine::Behaviour {
+  ENGINE_TYPE(Marker, engine::Behaviour)
+
+ public:
+  int value = 0;
+  static void Reflect(engine::TypeBuilder<Marker>& t) { t.Field("value", &Marker::value); }
+};
+
 class Probe : public engine::Behaviour {
   ENGINE_TYPE(Probe, engine::Behaviour)
 
@@ -68,7 +77,11 @@ class Probe : public engine::Behaviour {
   std::string lastWord;
   bool targetSeenInAwake = false;
 
+  int marked = 0;
+
   void Poke() { ++pokes; }
+  void Poke(int times) { pokes += times; }
+  void Mark(Marker* m) { marked = m ? m->value : -1; }
   void Say(std::string word) { lastWord = std::move(word); }
   void Awake() override {
     targetSeenInAwake = static_cast<bool>(target);
@@ -99,18 +112,11 @@ class Probe : public engine::Behaviour {
         .Field("portions", &Probe::portions)
         .Field("onPoke", &Probe::onPoke)
         .Field("type", &Probe::type)
-        .Operation("Poke", &Probe::Poke)
+        .Operation("Poke", static_cast<void (Probe::*)()>(&Probe::Poke))
+        .Operation("Poke", static_cast<void (Probe::*)(int)>(&Probe::Poke))
+        .Operation("Mark", &Probe::Mark)
         .Operation("Say", &Probe::Say);
   }
-};
-
-// A second component type, so references have a wrong one to avoid.
-class Marker : public engine::Behaviour {
-  ENGINE_TYPE(Marker, engine::Behaviour)
-
- public:
-  int value = 0;
-  static void Reflect(engine::TypeBuilder<Marker>& t) { t.Field("value", &Marker::value); }
 };
 
 inline void RegisterTestTypes() {

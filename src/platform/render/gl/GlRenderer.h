@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/FrameBuilder.h"
 
 #include <cstdint>
 #include <map>
@@ -55,15 +56,10 @@ class GlRenderer {
     int emission = -1, fogColor = -1, texture = -1;
     uint64_t passStamp = 0;  // the camera pass whose shared uniforms it holds
   };
-  struct DrawItem {
-    const Renderer* renderer;
-    const Mesh* mesh;
-    const Material* material;
-    const Matrix4* model;
-    uint32_t flags;
-    float distance;
+  // A camera pass as the frame builder made it, stamped so programs set its shared uniforms once.
+  struct PassState : CameraPass {
+    uint64_t stamp = 0;
   };
-  struct PassState;
   struct SpriteProgram {
     uint32_t id = 0;
     int matrix = -1, texture = -1, clip = -1;
@@ -74,7 +70,7 @@ class GlRenderer {
   void EnsureMesh(const Mesh& mesh, bool dynamic);
   uint32_t EnsureTexture(Texture* texture);
   bool EnsureRenderTarget(RenderTexture& target);
-  void RenderShadowMap(const Camera* focus);
+  void RenderShadowMap();
   void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight);
   void DrawSky(const Matrix4& viewProj, const Vector3& cameraPos);
   void DrawSurfaces(std::vector<DrawItem>& items, const PassState& pass, bool blended);
@@ -114,14 +110,12 @@ class GlRenderer {
 
   uint32_t shadowTexture_ = 0, shadowFramebuffer_ = 0;
   int shadowSize_ = 0;
-  bool shadowsOn_ = false;
-  Matrix4 shadowMatrix_{1.0f};
-  float shadowStrength_ = 0.6f;
+  ShadowPlan shadow_;
 
   uint64_t passStamp_ = 0;
   std::string lastError_;
   FrameStats stats_;
-  std::vector<DrawItem> opaque_, blended_;
+  PassState pass_;  // reused by every camera, so its draw lists keep their storage
   struct AlphaTable {
     std::weak_ptr<Texture> texture;
     uint64_t version = 0;

@@ -3,18 +3,14 @@
 // the version line.
 #pragma once
 
+#include "platform/render/FrameBuilder.h"
+
 #include <cstdint>
 #include <string>
 
 namespace engine::gl {
 
-// Variants of the surface program.
-enum SurfaceFlags : uint32_t {
-  kSurfaceTextured = 1,
-  kSurfaceShadows = 2,
-  kSurfaceUnlit = 4,
-};
-
+// Variants of the surface program: the SurfaceFlags bits of the frame builder.
 std::string SurfaceVertexSource(uint32_t flags);
 std::string SurfaceFragmentSource(uint32_t flags);
 extern const char* const kDepthVertex;

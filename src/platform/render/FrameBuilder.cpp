@@ -1,0 +1,217 @@
+// Culling, light choice, shadow fit and draw order for a frame, with no graphics API in sight.
+#include "platform/render/FrameBuilder.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+namespace {
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+const Material& MaterialOf(const Renderer& r) {
+  return r.sharedMaterial ? *r.sharedMaterial : DefaultMaterial();
+}
+
+}  // namespace
+
+FrustumPlanes FrustumPlanesOf(const Matrix4& m) {
+  const Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool BoxVisible(const FrustumPlanes& planes, const Bounds& b) {
+  for (const Vector4& p : planes) {
+    const Vector3 n(p);
+    const float reach = glm::dot(glm::abs(n), b.extents);
+    if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+  }
+  return true;
+}
+
+const Material& DefaultMaterial() {
+  static Material m;
+  return m;
+}
+
+std::vector<Camera*> FrameBuilder::CamerasInOrder() {
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+const Camera* FrameBuilder::ShadowFocus(const std::vector<Camera*>& cameras) {
+  const Camera* focus = Camera::Main();
+  for (const Camera* c : cameras) {
+    if (!focus && !c->targetTexture) focus = c;
+  }
+  if (focus) return focus;
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+ShadowPlan FrameBuilder::PlanShadows(const RenderWorld& scene, const Camera* focus) {
+  ShadowPlan plan;
+  const Light* sun = scene.Sun();
+  if (!sun || sun->shadows == LightShadows::None || sun->intensity <= 0) return plan;
+  const Vector3 dir = glm::normalize(sun->Direction());
+  const Vector3 center = focus ? focus->GetTransform().Position() : Vector3(0);
+
+  // Fit the light's box around the casters near the focus camera.
+  Vector3 lo(1e30f), hi(-1e30f);
+  bool any = false;
+  for (const Renderer* r : scene.Renderers()) {
+    if (!r->castShadows || !r->IsVisible() || MaterialOf(*r).Blends()) continue;
+    const Bounds b = r->WorldBounds();
+    if (glm::length(b.center - center) > kShadowReach + glm::length(b.extents)) continue;
+    lo = glm::min(lo, b.Min());
+    hi = glm::max(hi, b.Max());
+    any = true;
+  }
+  if (!any) return plan;
+  lo = glm::max(lo, center - Vector3(kShadowReach));
+  hi = glm::min(hi, center + Vector3(kShadowReach));
+  const Vector3 mid = (lo + hi) * 0.5f;
+  const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
+  const Vector3 eye = mid - dir * (radius * 2);
+  const Matrix4 view = glm::inverse(math::TRS(
+      eye, math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::Forward() : math::Up()), Vector3(1)));
+  const Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 4);
+  plan.on = true;
+  plan.soft = sun->shadows == LightShadows::Soft;
+  plan.lightViewProj = proj * view;
+  const Matrix4 bias =
+      glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+  plan.shadowMatrix = bias * plan.lightViewProj;
+  plan.strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+
+  const FrustumPlanes planes = FrustumPlanesOf(plan.lightViewProj);
+  for (const Renderer* r : scene.Renderers()) {
+    if (!r->castShadows || !r->IsVisible() || MaterialOf(*r).Blends()) continue;
+    if (BoxVisible(planes, r->WorldBounds())) plan.casters.push_back(r);
+  }
+  return plan;
+}
+
+PixelRect FrameBuilder::Viewport(const Camera& camera, int fullWidth, int fullHeight) {
+  const Vector4 r = camera.rect;
+  PixelRect v;
+  v.x = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * fullWidth));
+  v.y = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * fullHeight));
+  v.width = std::max(1, static_cast<int>(std::lround(std::clamp(r.z, 0.0f, 1.0f) * fullWidth)));
+  v.height = std::max(1, static_cast<int>(std::lround(std::clamp(r.w, 0.0f, 1.0f) * fullHeight)));
+  return v;
+}
+
+float FrameBuilder::SkyStart(const Camera& camera, float aspect) {
+  const Transform& t = camera.GetTransform();
+  const Vector3 f = t.Forward(), r = t.Right(), u = t.Up();
+  if (u.y < 0.05f) return 0.0f;
+  const float tanY = std::tan(camera.fieldOfView * math::kDeg2Rad * 0.5f);
+  const float tanX = tanY * aspect;
+  float lowest = 1.0f;
+  for (float side : {-1.0f, 1.0f}) {
+    // d.y = f.y + r.y * side * tanX + u.y * (2v - 1) * tanY crosses zero at v:
+    const float v = 0.5f * (1.0f - (f.y + r.y * side * tanX) / (u.y * tanY));
+    lowest = std::min(lowest, v);
+  }
+  // A few rows of margin: the gradient starts at the horizon colour, so the seam never shows.
+  return std::clamp(lowest - 0.01f, 0.0f, 1.0f);
+}
+
+PassLighting FrameBuilder::Lighting(const RenderWorld& scene, const RenderSettings& settings,
+                                    const Vector3& cameraPos) {
+  PassLighting out;
+  if (const Light* sun = scene.Sun()) {
+    out.sunDir = -glm::normalize(sun->Direction());
+    out.sunColor = Rgb(sun->color) * sun->intensity;
+  }
+  out.ambientSky = Rgb(settings.ambientSky);
+  out.ambientGround = Rgb(settings.ambientGround);
+  std::vector<std::pair<float, const Light*>> points;
+  for (const Light* l : scene.Lights()) {
+    if (l->type == LightType::Point && l->intensity > 0) {
+      points.emplace_back(glm::length(l->GetTransform().Position() - cameraPos), l);
+    }
+  }
+  std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [d, l] : points) {
+    if (out.pointCount == PassLighting::kMaxPoints) break;
+    out.pointPos[out.pointCount] = Vector4(l->GetTransform().Position(), std::max(l->range, 0.01f));
+    out.pointColor[out.pointCount] = Rgb(l->color) * l->intensity;
+    ++out.pointCount;
+  }
+  if (settings.fog) {
+    out.fog = {settings.fogStart, 1.0f / std::max(settings.fogEnd - settings.fogStart, 0.01f), 1.0f};
+  }
+  out.fogColor = Rgb(settings.fogColor);
+  return out;
+}
+
+void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
+                             int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass) {
+  pass.camera = &camera;
+  pass.viewport = Viewport(camera, fullWidth, fullHeight);
+  const float aspect = static_cast<float>(pass.viewport.width) / static_cast<float>(pass.viewport.height);
+  pass.view = camera.ViewMatrix();
+  pass.projection = fitToTarget ? camera.ProjectionMatrix(aspect) : camera.ProjectionMatrix();
+  pass.viewProj = pass.projection * pass.view;
+  const Transform& ct = camera.GetTransform();
+  pass.cameraPos = ct.Position();
+  pass.cameraRight = ct.Right();
+  pass.cameraUp = ct.Up();
+  pass.planes = FrustumPlanesOf(pass.viewProj);
+  pass.cullingMask = camera.cullingMask;
+  pass.lighting = Lighting(scene, settings, pass.cameraPos);
+  pass.skyFrom = camera.orthographic ? 0.0f : SkyStart(camera, aspect);
+
+  pass.opaque.clear();
+  pass.blended.clear();
+  pass.culled = 0;
+  for (const Renderer* r : scene.Renderers()) {
+    if (!r->IsVisible()) continue;
+    if (!(pass.cullingMask & (1u << r->GetGameObject().Layer()))) continue;
+    const Bounds b = r->WorldBounds();
+    if (!BoxVisible(pass.planes, b)) {
+      ++pass.culled;
+      continue;
+    }
+    const Material& m = MaterialOf(*r);
+    uint32_t flags = 0;
+    if (m.MainTexture()) flags |= kSurfaceTextured;
+    if (m.Unlit()) {
+      flags |= kSurfaceUnlit;
+    } else if (shadowsOn) {
+      flags |= kSurfaceShadows;
+    }
+    const DrawItem item{r, r->SourceMesh(), &m, &r->GetTransform().LocalToWorldMatrix(),
+                        flags, glm::length(b.center - pass.cameraPos)};
+    (m.Blends() ? pass.blended : pass.opaque).push_back(item);
+  }
+  // Near to far within each program: on a software rasteriser (and on tiled phone GPUs) hidden
+  // pixels rejected by depth cost far more than the few uniform changes between materials.
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.flags != b.flags) return a.flags < b.flags;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.material < b.material;
+  });
+  std::stable_sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue)
+      return a.material->renderQueue < b.material->renderQueue;
+    return a.distance > b.distance;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// What a frame draws, worked out without any graphics API: the cameras in drawing order, each
+// camera's viewport, matrices, frustum and lighting, the surfaces it sees (culled, split into opaque
+// and blended, in submission order) and the sun's shadow fit. A backend (GlRenderer) only submits
+// what this hands it, so everything here runs, and is tested, headless.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class Renderer;
+class RenderWorld;
+struct RenderSettings;
+
+// Variants of the surface program a draw needs.
+enum SurfaceFlags : uint32_t {
+  kSurfaceTextured = 1,
+  kSurfaceShadows = 2,
+  kSurfaceUnlit = 4,
+};
+
+// Six planes (left, right, bottom, top, near, far) with normals pointing inwards.
+using FrustumPlanes = std::array<Vector4, 6>;
+FrustumPlanes FrustumPlanesOf(const Matrix4& viewProj);
+// False only when the box is wholly outside one plane.
+bool BoxVisible(const FrustumPlanes& planes, const Bounds& box);
+
+// The material a renderer without one draws with.
+const Material& DefaultMaterial();
+
+// One surface to draw. The pointers live as long as the renderer does: a frame's items are used
+// within the frame that built them.
+struct DrawItem {
+  const Renderer* renderer;
+  const Mesh* mesh;
+  const Material* material;
+  const Matrix4* model;
+  uint32_t flags;   // SurfaceFlags
+  float distance;   // camera to bounds centre
+};
+
+struct PixelRect {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+// Lighting shared by every surface of a camera pass.
+struct PassLighting {
+  static constexpr int kMaxPoints = 4;
+  Vector3 sunDir{0, 1, 0};  // towards the sun
+  Vector3 sunColor{0};
+  Vector3 ambientSky{0};
+  Vector3 ambientGround{0};
+  int pointCount = 0;
+  Vector4 pointPos[kMaxPoints]{};  // xyz position, w range
+  Vector3 pointColor[kMaxPoints]{};
+  Vector3 fog{0};  // start, 1 / (end - start), on
+  Vector3 fogColor{0};
+};
+
+// Everything one camera draws this frame.
+struct CameraPass {
+  const Camera* camera = nullptr;
+  PixelRect viewport;
+  Matrix4 view{1.0f};
+  Matrix4 projection{1.0f};
+  Matrix4 viewProj{1.0f};
+  Vector3 cameraPos{0};
+  Vector3 cameraRight{1, 0, 0};
+  Vector3 cameraUp{0, 1, 0};
+  FrustumPlanes planes{};
+  uint32_t cullingMask = 0xffffffffu;
+  PassLighting lighting;
+  // Lowest viewport height (0..1) from which a sky gradient can show; 1 when none can.
+  float skyFrom = 1.0f;
+  // Opaque: by program, then near to far, then material. Blended: by render queue, then far to near.
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+  int culled = 0;
+};
+
+// The sun's shadow map for one frame, fitted around the casters near a focus camera.
+struct ShadowPlan {
+  bool on = false;
+  bool soft = false;
+  Matrix4 lightViewProj{1.0f};
+  Matrix4 shadowMatrix{1.0f};  // world to shadow-map texture space
+  float strength = 0.6f;
+  std::vector<const Renderer*> casters;  // inside the light's box, in registry order
+};
+
+class FrameBuilder {
+ public:
+  // Casters further than this from the focus camera are left out of the shadow map.
+  static constexpr float kShadowReach = 40.0f;
+
+  // Enabled cameras of the current world by increasing depth (ties keep creation order).
+  static std::vector<Camera*> CamerasInOrder();
+  // The camera the shadow map is fitted around: the main camera, else the first camera that draws
+  // to the screen, else the first camera; null without cameras.
+  static const Camera* ShadowFocus(const std::vector<Camera*>& cameras);
+  // Whether the sun casts, and where. Off without a casting sun or without casters near the focus.
+  static ShadowPlan PlanShadows(const RenderWorld& scene, const Camera* focus);
+
+  // The viewport of `camera` in a target of `fullWidth` x `fullHeight` pixels.
+  static PixelRect Viewport(const Camera& camera, int fullWidth, int fullHeight);
+  // The lowest viewport height at which a perspective camera can see above the horizon; 0 when it
+  // cannot tell (a camera rolled over or looking straight up or down).
+  static float SkyStart(const Camera& camera, float aspect);
+  // The sun, ambient, fog and the point lights nearest `cameraPos`.
+  static PassLighting Lighting(const RenderWorld& scene, const RenderSettings& settings, const Vector3& cameraPos);
+
+  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels.
+  // `fitToTarget`: the camera's own maths sizes itself by the screen; a screen camera drawn into a
+  // surface of another size (a test's framebuffer) is given the aspect of that surface instead.
+  static void BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
+                        int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass);
+};
+
+}  // namespace engine

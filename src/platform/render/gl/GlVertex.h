@@ -1,0 +1,42 @@
+// Internal to the GL backend: the vertex layouts it uploads and the small conversions its files share.
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+class Texture;
+}
+
+namespace engine::gl {
+
+// Interleaved vertex of an uploaded mesh.
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  uint8_t color[4];
+  float outline[3];
+};
+static_assert(sizeof(MeshVertex) == 48);
+
+// Particles and debug lines.
+struct SpriteVertex {
+  float position[3];
+  float uv[2];
+  uint8_t color[4];
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+inline Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// A soft round particle: full in the middle, fading to nothing at the rim.
+std::shared_ptr<Texture> MakeParticleDot();
+
+}  // namespace engine::gl

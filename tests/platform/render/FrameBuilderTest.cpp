@@ -1,0 +1,152 @@
+// The frame plan without a GPU: culling by frustum and layer, draw order, light choice, the shadow
+// fit, and a projection that matches the camera's own.
+#include "platform/render/FrameBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class FrameBuilderTest : public bctest::WorldFixture {
+ protected:
+  FrameBuilderTest() {
+    Screen::SetSize(1280, 720);
+    GameObject* g = world().CreateGameObject("Main Camera");
+    g->SetTag("MainCamera");
+    camera = g->AddComponent<Camera>();  // at the origin, looking along +z
+  }
+
+  MeshRenderer* Box(const std::string& name, const Vector3& at, std::shared_ptr<Material> material = nullptr) {
+    GameObject* g = world().CreateGameObject(name);
+    g->GetTransform().SetPosition(at);
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = CreatePrimitiveMesh(PrimitiveType::Box);
+    r->sharedMaterial = std::move(material);
+    return r;
+  }
+
+  Light* PointLight(const Vector3& at, float intensity = 1.0f) {
+    GameObject* g = world().CreateGameObject("Lamp");
+    g->GetTransform().SetPosition(at);
+    auto* l = g->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->intensity = intensity;
+    return l;
+  }
+
+  CameraPass Build(bool fitToTarget = false, int width = 1280, int height = 720) {
+    CameraPass pass;
+    FrameBuilder::BuildPass(*camera, RenderWorld::Current(), RenderSettings::Current(), width, height, fitToTarget,
+                            false, pass);
+    return pass;
+  }
+
+  static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& i : items) out.push_back(i.renderer->GetGameObject().Name());
+    return out;
+  }
+
+  Camera* camera = nullptr;
+};
+
+TEST_F(FrameBuilderTest, OnlyWhatTheCameraSeesOnItsLayersIsDrawn) {
+  Box("Ahead", {0, 0, 10});
+  Box("Behind", {0, 0, -10});
+  Box("Beyond the far plane", {0, 0, 2000});
+  Box("Far left", {-100, 0, 10});
+  Box("Hidden layer", {1, 0, 10})->GetGameObject().SetLayer(5);
+  Box("Switched off", {0, 1, 10})->SetEnabled(false);
+  camera->cullingMask = ~(1u << 5);
+  const CameraPass pass = Build();
+  EXPECT_EQ(Names(pass.opaque), std::vector<std::string>{"Ahead"});
+  EXPECT_TRUE(pass.blended.empty());
+  EXPECT_EQ(pass.culled, 3);  // behind, beyond, far left; layer and disabled ones are not counted
+}
+
+TEST_F(FrameBuilderTest, OpaqueGoesNearToFarBlendedByQueueThenFarToNear) {
+  auto glass = std::make_shared<Material>(Color(1, 1, 1, 0.5f));
+  auto late = std::make_shared<Material>(Color(1, 1, 1, 0.5f));
+  late->renderQueue = 10;
+  auto textured = std::make_shared<Material>();
+  textured->SetMainTexture(std::make_shared<Texture>(1, 1));
+  Box("Far", {0, 0, 30});
+  Box("Near", {0, 0, 5});
+  Box("Textured near", {0, 0, 4}, textured);
+  Box("Glass near", {0, 0, 6}, glass);
+  Box("Glass far", {0, 0, 20}, glass);
+  Box("Late near", {0, 0, 3}, late);
+  const CameraPass pass = Build();
+  // Untextured programs first (lower flags), each near to far.
+  EXPECT_EQ(Names(pass.opaque), (std::vector<std::string>{"Near", "Far", "Textured near"}));
+  EXPECT_EQ(pass.opaque.back().flags, kSurfaceTextured);
+  EXPECT_EQ(Names(pass.blended), (std::vector<std::string>{"Glass far", "Glass near", "Late near"}));
+}
+
+TEST_F(FrameBuilderTest, ThePointLightsNearestTheCameraAreChosen) {
+  PointLight({0, 0, 50});
+  PointLight({0, 0, 1});
+  PointLight({0, 0, 40});
+  PointLight({0, 0, 2});
+  PointLight({0, 0, 0.5f}, 0.0f);  // dark: never chosen
+  PointLight({0, 0, 3});
+  PointLight({0, 0, 4});
+  const CameraPass pass = Build();
+  ASSERT_EQ(pass.lighting.pointCount, PassLighting::kMaxPoints);
+  for (int i = 0; i < PassLighting::kMaxPoints; ++i) EXPECT_FLOAT_EQ(pass.lighting.pointPos[i].z, i + 1.0f);
+}
+
+TEST_F(FrameBuilderTest, TheProjectionIsTheCamerasOwnOrFitsAnotherTarget) {
+  EXPECT_EQ(Build().projection, camera->ProjectionMatrix());
+  // A screen camera drawn into a square test framebuffer keeps its field of view at that aspect.
+  const CameraPass square = Build(true, 256, 256);
+  EXPECT_EQ(square.projection, camera->ProjectionMatrix(1.0f));
+  EXPECT_EQ(square.viewport.width, 256);
+  camera->rect = {0.5f, 0, 0.5f, 1};
+  const PixelRect half = FrameBuilder::Viewport(*camera, 1280, 720);
+  EXPECT_EQ(half.x, 640);
+  EXPECT_EQ(half.width, 640);
+  EXPECT_EQ(half.height, 720);
+}
+
+TEST_F(FrameBuilderTest, ShadowsFitTheCastersNearTheFocusCamera) {
+  GameObject* s = world().CreateGameObject("Sun");
+  s->GetTransform().SetRotation(math::Euler(50, 30, 0));
+  auto* sun = s->AddComponent<Light>();
+  Box("Caster", {0, 0, 10});
+  Box("Too far", {500, 0, 10});
+  const std::vector<Camera*> cameras = FrameBuilder::CamerasInOrder();
+  ASSERT_EQ(FrameBuilder::ShadowFocus(cameras), camera);
+
+  EXPECT_FALSE(FrameBuilder::PlanShadows(RenderWorld::Current(), camera).on);  // the sun casts none
+  sun->shadows = LightShadows::Soft;
+  const ShadowPlan plan = FrameBuilder::PlanShadows(RenderWorld::Current(), camera);
+  ASSERT_TRUE(plan.on);
+  EXPECT_TRUE(plan.soft);
+  ASSERT_EQ(plan.casters.size(), 1u);
+  EXPECT_EQ(plan.casters[0]->GetGameObject().Name(), "Caster");
+  // The caster's centre lands inside the shadow map.
+  const Vector4 uv = plan.shadowMatrix * Vector4(0, 0, 10, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(uv[i] / uv.w, 0.0f);
+    EXPECT_LT(uv[i] / uv.w, 1.0f);
+  }
+  // Surfaces lit by the sun sample the map; unlit ones never do.
+  CameraPass pass;
+  FrameBuilder::BuildPass(*camera, RenderWorld::Current(), RenderSettings::Current(), 1280, 720, false, true, pass);
+  ASSERT_EQ(pass.opaque.size(), 1u);
+  EXPECT_EQ(pass.opaque[0].flags, kSurfaceShadows);
+}
+
+}  // namespace
