@@ -55,6 +55,13 @@ void StepsManager::EnterStep(StepTrigger& foot, float wait) {
   waitforNextStep = wait;
   StartCoroutine(WaitForStep(wait));
   ParticleSystem* tracks = LiveCopy(Tracks, true);
+  if (tracks) {
+    // A mark is left behind on the ground: it stays where it was made and lies along the surface,
+    // whatever the emitter was set up for.
+    tracks->simulationSpace = ParticleSpace::World;
+    tracks->renderAlignment = ParticleAlignment::World;
+    tracks->gravityModifier = 0;
+  }
   ParticleSystem* dust = LiveCopy(Dust, true);
   ParticleSystem* splash = LiveCopy(WaterSplash, false);
   if (!active || foot.hastrack) return;
@@ -68,8 +75,11 @@ void StepsManager::EnterStep(StepTrigger& foot, float wait) {
     const Quaternion onSurface = glm::rotation(glm::normalize(back), glm::normalize(hit->normal));
     const Quaternion rotation = onSurface * foot.GetTransform().Rotation();
     if (tracks) {
-      tracks->GetTransform().SetPositionAndRotation(place, rotation);
-      tracks->Emit(1);
+      ParticleEmitParams mark;
+      mark.position = place;
+      mark.rotation3D = math::ToEuler(rotation);
+      mark.velocity = Vector3(0);
+      tracks->Emit(mark, 1);
     }
     if (dust) {
       dust->GetTransform().SetPositionAndRotation(place, rotation);

@@ -21,11 +21,12 @@ void Show(const Ref<GameObject>& g, bool on) {
   if (GameObject* o = g.Get()) o->SetActive(on);
 }
 
-// Shortest decimal form: 300 -> "300", 12.5 -> "12.5".
+// Shortest decimal form, never with an exponent: 300 -> "300", 12.5 -> "12.5", 100000 -> "100000".
 std::string Shortest(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  if (v == 0) return "0";  // also for -0
+  char buf[64];            // the largest float has 39 digits
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
 }
 }  // namespace
 

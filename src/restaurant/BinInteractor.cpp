@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "restaurant/CutletBaking.h"
+#include "restaurant/CutletPick.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/GetPicker.h"
 #include "restaurant/HudActions.h"
@@ -59,6 +61,12 @@ void BinInteractor::HelpDestroyTheObjects(GameObject* Obj) {
   } else if (PickMe* item = Obj->GetComponent<PickMe>()) {
     refuse(" You cannot through this item ");
     item->ReturnBack();
+  } else if (CutletPick* piece = Obj->GetComponent<CutletPick>()) {
+    refuse(" You cannot through this item ");
+    piece->ReturnBack();
+  } else if (CutletBaking* patty = Obj->GetComponent<CutletBaking>()) {
+    refuse(" You cannot through this item ");
+    if (CutletPick* stack = patty->PickerCutletOnly.Get()) stack->ReturnBack();
   } else {
     // Into the bin: it is destroyed when it lands (OnCollisionEnter).
     Obj->GetTransform().SetParent(nullptr, true);

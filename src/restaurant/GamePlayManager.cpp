@@ -7,9 +7,11 @@
 #include "core/GameManager.h"
 #include "core/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/path/WaypointPath.h"
+#include "restaurant/AiHandler.h"
 #include "restaurant/GetPicker.h"
 #include "shell/PrefKeys.h"
 
@@ -90,6 +92,30 @@ void GamePlayManager::BringTheFoodItemsHere() {
     GameObject* box = world.Instantiate(*templ, at->Position(), at->Rotation());
     box->SetActive(true);
     PickersGot.emplace_back(box->GetComponent<GetPicker>());
+  }
+}
+
+void GamePlayManager::Ai_Generator() {
+  const int g = Random::Range(0, 2);
+  World& world = World::Current();
+  for (const ::AiData& data : AiData) {
+    if (data.GenderNumber != g) continue;
+    GameObject* templ = data.AiGender.Get();
+    Transform* at = data.Ai_SpawnPos.Get();
+    if (!templ || !at) {
+      Log::Error("GamePlayManager: a customer template has no model or no spawn position");
+      continue;
+    }
+    GameObject* customer = world.Instantiate(*templ, at->Position(), at->Rotation(), data.ParentPos.Get());
+    customer->SetActive(true);
+    AiHandler* ai = customer->GetComponent<AiHandler>();
+    if (!ai) {
+      Log::Error("GamePlayManager: customer template " + templ->Name() + " carries no AiHandler");
+      continue;
+    }
+    ai->SplineHandlerToEnterShop();
+    ai->AssignListenerToEvents("Talk");
+    Current_AiHandle = engine::Ref<AiHandler>(ai);
   }
 }
 
@@ -185,6 +211,7 @@ void GamePlayManager::Reflect(TypeBuilder<GamePlayManager>& t) {
       .Operation("HandleTextHint", &GamePlayManager::HandleTextHint)
       .Operation("DisableHint", &GamePlayManager::DisableHint)
       .Operation("BringTheFoodItemsHere", &GamePlayManager::BringTheFoodItemsHere)
+      .Operation("Ai_Generator", &GamePlayManager::Ai_Generator)
       .Operation("OnCompleteMe", &GamePlayManager::OnCompleteMe)
       .Operation("OnFailed", &GamePlayManager::OnFailed)
       .Operation("OpenLetter", &GamePlayManager::OpenLetter)

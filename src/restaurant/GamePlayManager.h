@@ -73,6 +73,9 @@ class GamePlayManager : public engine::Behaviour {
   void DisableHint();
   // One box per spawn position.
   void BringTheFoodItemsHere();
+  // Spawns the customers of a random draw from {0, 1}: one per template of that draw value, each
+  // walking in; the last one becomes Current_AiHandle.
+  void Ai_Generator();
   void OnCompleteMe();
   void OnFailed();
   void OpenLetter();

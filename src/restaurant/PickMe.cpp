@@ -6,6 +6,9 @@
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
+#include "restaurant/CookManager.h"
+#include "restaurant/CookSponsor.h"
+#include "restaurant/CutletPick.h"
 #include "restaurant/HudActions.h"
 #include "restaurant/Layers.h"
 #include "restaurant/PhysicsInteractor.h"
@@ -22,6 +25,7 @@ PhysicsInteractor* Hands(const Ref<GameManager>& gm) {
 void PickMe::OnEnable() {
   UI = Ref<UIManager>(UIManager::Instance());
   ManagerGame = Ref<GameManager>(GameManager::Instance());
+  ManagerCooking = Ref<CookManager>(CookManager::Instance());
 }
 
 void PickMe::Pick(bool status) {
@@ -44,6 +48,13 @@ void PickMe::PickThisObject() {
   if (Rigidbody* rb = Rb.Get()) rb->SetIsKinematic(true);
   me.SetLocalPosition({0, 0, 0});
   hands->GetCurrentDataType = Definer;
+  // The burger station sends this item home if it is the wrong one.
+  if (CookManager* cook = ManagerCooking.Get()) {
+    if (CookSponsor* station = cook->Station()) {
+      station->Picker = Ref<PickMe>(this);
+      station->PickerCutlet.Reset();
+    }
+  }
   GetGameObject().SetLayer(layers::kHeld);
   if (UIManager* ui = UI.Get()) hud::Hide(ui->Throw);
 }
@@ -57,6 +68,7 @@ void PickMe::ReturnBack() {
     me.SetRotation(home->Rotation());
   }
   GetGameObject().SetLayer(layers::kInteractable);
+  if (CutletPick* stack = GotPick.Get()) stack->ReturnBack();
 }
 
 void PickMe::DontneedAnymore() {

@@ -111,6 +111,27 @@ TEST_F(GameManagerTest, SingletonCreatesOnceSurvivesLoadsAndStaysGoneAfterDestru
   Store::ResetForTests();
 }
 
+// Asks for its own instance while it is being created, as managers that wire themselves up do.
+class SelfAsking : public Singleton<SelfAsking> {
+  ENGINE_TYPE(SelfAsking, Singleton<SelfAsking>)
+ public:
+  SelfAsking* seenInAwake = nullptr;
+  void Awake() override { seenInAwake = SelfAsking::Instance(); }
+};
+
+TEST_F(GameManagerTest, SingletonInstanceReenteredFromTheNewObjectsAwakeReturnsThatObject) {
+  SelfAsking::ResetForTests();
+  // A deadlock here would hang the test; a second object would show in the count.
+  SelfAsking* s = SelfAsking::Instance();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->seenInAwake, s);
+  EXPECT_EQ(world().FindObjectsOfType<SelfAsking>().size(), 1u);
+  EXPECT_TRUE(s->GetGameObject().ActiveSelf());
+  EXPECT_EQ(LogCount("[Singleton] An instance of SelfAsking is needed"), 1);
+  EXPECT_FALSE(Logged("[Singleton] Using instance already created"));
+  SelfAsking::ResetForTests();
+}
+
 TEST_F(GameManagerTest, EventTriggersFireOnLifecycleMoments) {
   GameObject* target = world().CreateGameObject("target");
   GameObject* g = world().CreateGameObject("g");

@@ -89,6 +89,18 @@ TEST_F(HudTest, MissionCompleteFreezesTheGameShowsTheCashAndKeepsTheFadeStill) {
   }
 }
 
+TEST_F(HudTest, TheEarnedCashIsWrittenInShortestDecimalsWithoutAnExponent) {
+  const std::pair<float, const char*> cases[] = {
+      {100000, "$100000"}, {1234567, "$1234567"}, {12.5f, "$12.5"}, {0.1f, "$0.1"}, {0, "$0"}, {-0.0f, "$0"}, {-40, "$-40"}};
+  for (const auto& [cash, text] : cases) {
+    SCOPED_TRACE(text);
+    ui->CashGot = cash;
+    ui->MissionComplete();
+    EXPECT_EQ(FindPath("Canvas/RewardText")->GetComponent<Text>()->text, text);
+  }
+  Time::SetTimeScale(1);
+}
+
 TEST_F(HudTest, ASecondTipWhileOneShowsIsDroppedAndALaterOneShows) {
   ui->Display_Helper_Text("first");
   ASSERT_TRUE(ui->Obj);

@@ -64,4 +64,30 @@ TEST_F(StepsTest, WaterSplashesAndNothingBelowIsSilent) {
   EXPECT_EQ(Sounds("synth:pop") + Sounds("synth:step"), 1) << "over neither: no effect and no sound";
 }
 
+TEST_F(StepsTest, AMarkLiesFlatOnTheGroundWhereTheFootSteppedAndStaysThere) {
+  walker->GetTransform().SetRotation(math::Euler(0, 30, 0));
+  const Vector3 forward = walker->GetTransform().Forward();
+  StepAt(-5);
+  ParticleSystem* tracks = walker->GetComponent<StepsManager>()->Tracks.Get();
+  ASSERT_NE(tracks, nullptr);
+  ASSERT_EQ(tracks->ParticleCount(), 1);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const ParticleSystem::Particle& mark = tracks->Particles()[0];
+    const Vector3 at = tracks->WorldPosition(mark);
+    EXPECT_NEAR(at.x, -5, 1e-3f);
+    EXPECT_NEAR(at.y, 0.0085f, 1e-3f) << "just above the ground's top";
+    EXPECT_NEAR(at.z, 0, 1e-3f);
+    Vector3 corners[4];
+    tracks->QuadCorners(mark, {1, 0, 0}, {0, 1, 0}, corners);
+    for (const Vector3& c : corners) EXPECT_NEAR(c.y, at.y, 1e-3f) << "the quad lies flat, not facing the camera";
+    const Vector3 top = (corners[1] + corners[2]) * 0.5f - at;
+    EXPECT_GT(glm::dot(glm::normalize(top), forward), 0.999f) << "the print points the way the foot did";
+  };
+  check("at once");
+  walker->GetTransform().SetPosition({-2, 3, 4});
+  StepSeconds(1.0);
+  check("after the walker left");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/core/Random.h"
 #include "platform/device/Screen.h"
 #include "platform/files/PersistentData.h"
 #include "platform/input/Input.h"
@@ -20,6 +21,8 @@ WorldFixture::WorldFixture() {
   engine::Input::Reset();
   engine::Screen::SetSize(1280, 720);
   engine::Log::StartCapture();
+  // The same numbers for every test, in whatever order the tests run.
+  engine::Random::Seed(1);
   world_ = std::make_unique<engine::World>();
 }
 

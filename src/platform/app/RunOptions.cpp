@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -44,6 +46,7 @@ const char* RunOptionsHelp() {
          "  --dt SECONDS         fixed frame time (headless default 1/60)\n"
          "  --data-dir DIR       folder for saves and preferences\n"
          "  --autoplay           the automated player plays\n"
+         "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
          "  --log                force log output on\n";
@@ -120,6 +123,16 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.dt = static_cast<float>(d);
+    } else if (flag == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || v[0] == '+' || errno != 0 || *end != '\0') {
+        error = "bad value for --seed: " + v + " (a whole number 0.." + std::to_string(UINT64_MAX) + ")";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(n);
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       if (v.empty()) {

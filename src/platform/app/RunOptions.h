@@ -1,6 +1,7 @@
 // What the command line asks of a run of the game.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct RunOptions {
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> seconds;    // stop after this much unscaled game time
   std::optional<float> dt;          // fixed frame time (headless default 1/60)
+  std::optional<uint64_t> seed;     // random seed; none: from the clock
   std::string dataDir;
   std::vector<ScreenshotRequest> screenshots;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/app/Backend.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
 #include "platform/files/PersistentData.h"
@@ -27,6 +28,8 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   if (options.log) Log::ForceOn();
   if (!options.dataDir.empty()) PersistentData::SetPath(options.dataDir);
   Input::SetMouseAsTouch(options.touch);
+  Random::Seed(options.seed ? *options.seed : Random::ClockSeed());
+  Log::Debug("Random seed " + std::to_string(Random::CurrentSeed()) + " (--seed repeats this run)");
 
   std::unique_ptr<Backend> backend;
   if (!options.headless) {

@@ -48,22 +48,44 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
         ctx.Report("expected true or false, got " + codec_detail::Describe(v));
       }
     } else if constexpr (std::is_integral_v<T>) {
-      if (v.is_number_integer()) {
+      constexpr auto lo = std::numeric_limits<T>::min();
+      constexpr auto hi = std::numeric_limits<T>::max();
+      if (v.is_number_unsigned()) {
+        // Above INT64_MAX a signed read would wrap round to a negative number.
+        const auto n = v.get<uint64_t>();
+        if (n > static_cast<uint64_t>(hi)) {
+          ctx.Report("integer out of range: " + codec_detail::Describe(v));
+          return;
+        }
+        out = static_cast<T>(n);
+      } else if (v.is_number_integer()) {
         const auto n = v.get<int64_t>();
-        if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            n > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+        if ((std::is_unsigned_v<T> && n < 0) || (std::is_signed_v<T> && n < static_cast<int64_t>(lo)) ||
+            (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(hi))) {
           ctx.Report("integer out of range: " + codec_detail::Describe(v));
           return;
         }
         out = static_cast<T>(n);
       } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-        out = static_cast<T>(v.get<double>());
+        // A whole number written with a decimal point or an exponent (3.0, 1e3). The bounds are
+        // powers of two, exact as doubles: lo itself, and one past hi.
+        const double d = v.get<double>();
+        if (!(d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0)) {
+          ctx.Report("integer out of range: " + codec_detail::Describe(v));
+          return;
+        }
+        out = static_cast<T>(d);
       } else {
         ctx.Report("expected an integer, got " + codec_detail::Describe(v));
       }
     } else {
       if (v.is_number()) {
-        out = static_cast<T>(v.get<double>());
+        const double d = v.get<double>();
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+          ctx.Report("number out of range: " + codec_detail::Describe(v));
+          return;
+        }
+        out = static_cast<T>(d);
       } else {
         ctx.Report("expected a number, got " + codec_detail::Describe(v));
       }
@@ -99,6 +121,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
       ctx.Report("unknown enum value " + codec_detail::Describe(v));
     } else if (v.is_number_integer()) {
+      if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                 : v.get<int64_t>() < std::numeric_limits<int>::min()) {
+        ctx.Report("enum value out of range: " + codec_detail::Describe(v));
+        return;
+      }
       out = static_cast<E>(v.get<int>());
     } else {
       ctx.Report("expected an enum name, got " + codec_detail::Describe(v));

@@ -1,9 +1,22 @@
-// A single xorshift generator for the whole game.
+// A single xorshift generator for the whole game, started from a mixed seed.
 #include "platform/core/Random.h"
+
+#include <chrono>
 
 namespace engine {
 namespace {
-uint64_t g_state = 0x9E3779B97F4A7C15ull;
+
+// Spreads a seed over all 64 bits (splitmix64), so small seeds start well and never give state 0.
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return x ? x : 0x9E3779B97F4A7C15ull;
+}
+
+uint64_t g_seed = 0;
+uint64_t g_state = Mix(0);
 
 uint64_t Next() {
   uint64_t x = g_state;
@@ -28,6 +41,18 @@ int Random::Range(int min, int max) {
   return min + static_cast<int>(Next() % span);
 }
 
-void Random::Seed(uint64_t seed) { g_state = seed ? seed : 0x9E3779B97F4A7C15ull; }
+void Random::Seed(uint64_t seed) {
+  g_seed = seed;
+  g_state = Mix(seed);
+}
+
+uint64_t Random::CurrentSeed() { return g_seed; }
+
+uint64_t Random::ClockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+         (static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(steady).count()) << 17);
+}
 
 }  // namespace engine

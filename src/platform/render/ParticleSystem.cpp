@@ -67,6 +67,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
       .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
       .Field("additive", &ParticleSystem::additive)
+      .Field("renderAlignment", &ParticleSystem::renderAlignment)
       .Field("texture", &ParticleSystem::texture)
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", &ParticleSystem::Stop)
@@ -116,7 +117,11 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) Spawn();
+  for (int i = 0; i < count; ++i) Spawn(nullptr);
+}
+
+void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
+  for (int i = 0; i < count; ++i) Spawn(&params);
 }
 
 float ParticleSystem::Pick(const ParticleRange& r) {
@@ -124,7 +129,7 @@ float ParticleSystem::Pick(const ParticleRange& r) {
   return std::uniform_real_distribution<float>(r.min, r.max)(random_);
 }
 
-void ParticleSystem::Spawn() {
+void ParticleSystem::Spawn(const ParticleEmitParams* params) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   Vector3 position(0), direction(0, 1, 0);
@@ -162,10 +167,23 @@ void ParticleSystem::Spawn() {
   p.color = startColor;
   p.position = position;
   p.velocity = direction * Pick(startSpeed);
+  const Transform& t = GetTransform();
   if (simulationSpace == ParticleSpace::World) {
-    const Transform& t = GetTransform();
     p.position = t.TransformPoint(p.position);
     p.velocity = t.TransformDirection(p.velocity);
+    p.rotation = t.Rotation();
+  }
+  if (params) {
+    const bool world = simulationSpace == ParticleSpace::World;
+    if (params->position) p.position = world ? *params->position : t.InverseTransformPoint(*params->position);
+    if (params->velocity) p.velocity = world ? *params->velocity : t.InverseTransformDirection(*params->velocity);
+    if (params->rotation3D) {
+      const Quaternion q = math::Euler(*params->rotation3D);
+      p.rotation = world ? q : glm::inverse(t.Rotation()) * q;
+    }
+    if (params->startSize) p.size = *params->startSize;
+    if (params->startLifetime) p.lifetime = std::max(0.001f, *params->startLifetime);
+    if (params->startColor) p.color = *params->startColor;
   }
   particles_.push_back(p);
 }
@@ -231,6 +249,27 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
   return simulationSpace == ParticleSpace::World ? p.position : GetTransform().TransformPoint(p.position);
+}
+
+Quaternion ParticleSystem::WorldRotation(const Particle& p) const {
+  return simulationSpace == ParticleSpace::World ? p.rotation : GetTransform().Rotation() * p.rotation;
+}
+
+void ParticleSystem::QuadCorners(const Particle& p, const Vector3& cameraRight, const Vector3& cameraUp,
+                                 Vector3 out[4]) const {
+  const float half = SizeOf(p) * 0.5f;
+  Vector3 right = cameraRight, up = cameraUp;
+  if (renderAlignment == ParticleAlignment::World) {
+    const Quaternion q = WorldRotation(p);
+    right = q * Vector3(1, 0, 0);
+    up = q * Vector3(0, 1, 0);
+  }
+  const Vector3 center = WorldPosition(p);
+  const Vector3 rx = right * half, uy = up * half;
+  out[0] = center - rx - uy;
+  out[1] = center - rx + uy;
+  out[2] = center + rx + uy;
+  out[3] = center + rx - uy;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -63,6 +64,20 @@ struct ParticleBurst {
 enum class ParticleShape { Cone, Sphere, Hemisphere, Box, Point };
 // Local: particles move with the object. World: once emitted they stay where they are in the world.
 enum class ParticleSpace { Local, World };
+// How each particle's quad is turned. View: it faces the camera. World: it is turned by the
+// particle's own rotation (a quad in its local x-y plane), so marks can lie flat on the ground.
+enum class ParticleAlignment { View, World };
+
+// What one Emit call sets for the particles it makes; whatever is left empty comes from the
+// system's settings. All in world space.
+struct ParticleEmitParams {
+  std::optional<Vector3> position;    // the shape's start offset is not added
+  std::optional<Vector3> rotation3D;  // Euler degrees: the quad's turn (World alignment)
+  std::optional<Vector3> velocity;
+  std::optional<float> startSize;
+  std::optional<float> startLifetime;
+  std::optional<Color> startColor;
+};
 
 class ParticleSystem : public Behaviour {
   ENGINE_TYPE(ParticleSystem, Behaviour)
@@ -75,6 +90,7 @@ class ParticleSystem : public Behaviour {
     float lifetime = 1;
     float size = 1;
     Color color = Color::White();
+    Quaternion rotation{1, 0, 0, 0};  // in the simulation space
   };
 
   // --- main ---------------------------------------------------------------------------------------
@@ -102,6 +118,7 @@ class ParticleSystem : public Behaviour {
   ParticleSizeCurve sizeOverLifetime;
   // --- drawing ------------------------------------------------------------------------------------
   bool additive = false;
+  ParticleAlignment renderAlignment = ParticleAlignment::View;
   std::shared_ptr<Texture> texture;  // null: a soft round dot
 
   // Starts (or restarts after Stop) emitting from the start of a cycle; resumes when paused.
@@ -112,6 +129,8 @@ class ParticleSystem : public Behaviour {
   void Clear();
   // Emits `count` particles at once, playing or not.
   void Emit(int count);
+  // Emits `count` particles with what `params` sets (a position and a rotation, say).
+  void Emit(const ParticleEmitParams& params, int count);
   // Advances the simulation by `seconds` (before simulationSpeed), as a frame would.
   void Simulate(float seconds);
 
@@ -127,8 +146,12 @@ class ParticleSystem : public Behaviour {
   // A particle's colour and size now (with the over-lifetime modules).
   Color ColorOf(const Particle& p) const;
   float SizeOf(const Particle& p) const;
-  // Position in world space.
+  // Position and rotation in world space.
   Vector3 WorldPosition(const Particle& p) const;
+  Quaternion WorldRotation(const Particle& p) const;
+  // The corners of a particle's quad in world space, in the order (-x -y), (-x +y), (+x +y), (+x -y)
+  // of the quad's own axes: the camera's for View alignment, the particle's for World.
+  void QuadCorners(const Particle& p, const Vector3& cameraRight, const Vector3& cameraUp, Vector3 out[4]) const;
 
   void Awake() override;
   void OnEnable() override;
@@ -138,7 +161,7 @@ class ParticleSystem : public Behaviour {
 
  private:
   float Pick(const ParticleRange& r);
-  void Spawn();
+  void Spawn(const ParticleEmitParams* params);
   std::vector<Particle> particles_;
   std::minstd_rand random_;
   float time_ = 0;

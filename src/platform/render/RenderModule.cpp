@@ -34,6 +34,7 @@ void RegisterRenderModule() {
                                {"Box", ParticleShape::Box},
                                {"Point", ParticleShape::Point}});
   RegisterEnum<ParticleSpace>({{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
+  RegisterEnum<ParticleAlignment>({{"View", ParticleAlignment::View}, {"World", ParticleAlignment::World}});
 
   RegisterType<Camera>();
   RegisterType<MeshRenderer>();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/model/ModelTemplates.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneCatalog.h"
 
@@ -21,10 +22,10 @@ constexpr int kMaxJsonDepth = 256;
 
 constexpr std::string_view kObjectKeys[] = {"id",     "name",      "tag",        "layer",
                                             "active", "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"prefab", "id",        "name",      "tag",        "layer",
+constexpr std::string_view kInstanceKeys[] = {"prefab", "model", "id",        "name",      "tag",        "layer",
                                               "active", "transform", "overrides", "components", "children"};
 constexpr std::string_view kOverrideObjectKeys[] = {"path", "name", "tag", "layer", "active", "transform"};
-constexpr std::string_view kReferenceKeys[] = {"ref", "path", "prefab", "component"};
+constexpr std::string_view kReferenceKeys[] = {"ref", "path", "prefab", "model", "component"};
 
 template <size_t N>
 bool IsOneOf(const std::string& key, const std::string_view (&keys)[N]) {
@@ -48,6 +49,39 @@ int JsonDepth(const Json& root) {
     }
   }
   return deepest;
+}
+
+// The most objects one load may make, the prefab templates it reads on the way included: far above
+// any real scene, far below what runs the machine out of memory when prefabs nest copies of copies.
+constexpr size_t kMaxObjectsPerLoad = 50000;
+
+// Shared by a load and the prefab loads it starts.
+struct LoadBudget {
+  int depth = 0;
+  size_t made = 0;
+};
+thread_local LoadBudget t_budget;
+
+class BudgetScope {
+ public:
+  BudgetScope() {
+    if (t_budget.depth++ == 0) t_budget.made = 0;
+  }
+  ~BudgetScope() { --t_budget.depth; }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+};
+
+size_t CountObjects(const GameObject& root) {
+  size_t n = 0;
+  std::vector<const Transform*> stack{&root.GetTransform()};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    ++n;
+    for (const Transform* c : t->Children()) stack.push_back(c);
+  }
+  return n;
 }
 
 const char* KindWord(FileKind kind) { return kind == FileKind::Scene ? "scene" : "prefab"; }
@@ -120,6 +154,8 @@ class Reader final : public ReadContext {
   void ApplyProperties(const Json& desc, GameObject& g);
   void ReadTransform(const Json& t, Transform& transform);
   void RegisterId(const Json& desc, GameObject& g);
+  // Takes `count` objects from the load's budget; false (reported once per file) when they do not fit.
+  bool Spend(size_t count, const std::string& what);
   std::string ReadName(const Json& desc, const std::string& fallback);
   static std::string Join(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
@@ -142,9 +178,24 @@ class Reader final : public ReadContext {
   std::unordered_map<std::string, Ref<GameObject>> ids_;
   std::vector<std::pair<Where, std::function<void()>>> fixups_;
   std::vector<Ref<GameObject>> roots_;
+  bool overBudget_ = false;
 };
 
+bool Reader::Spend(size_t count, const std::string& what) {
+  if (t_budget.made + count <= kMaxObjectsPerLoad) {
+    t_budget.made += count;
+    return true;
+  }
+  if (!overBudget_) {
+    overBudget_ = true;
+    Report("too many objects: one load makes at most " + std::to_string(kMaxObjectsPerLoad) +
+           " (prefab instances inside prefab instances multiply); " + what + " and everything after it was not made");
+  }
+  return false;
+}
+
 std::vector<GameObject*> Reader::Build(const Json& doc) {
+  const BudgetScope budget;
   const size_t problemsBefore = report_.problems.size();
   if (!doc.is_object()) {
     Report(std::string("expected an object with \"") + KindWord(options_.kind) + "\" and \"objects\"");
@@ -219,7 +270,7 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
     Report("expected an object, got " + codec_detail::Describe(desc));
     return;
   }
-  if (desc.contains("prefab")) {
+  if (desc.contains("prefab") || desc.contains("model")) {
     ReadInstance(desc, parent, parentPath);
     return;
   }
@@ -231,6 +282,7 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (!IsOneOf(it.key(), kObjectKeys)) Report("unknown key \"" + it.key() + "\"");
   }
+  if (!Spend(1, "\"" + name + "\"")) return;
   GameObject* g = world_.CreateGameObject(name, parent);
   if (parentPath.empty()) roots_.emplace_back(g);
   RegisterId(desc, *g);
@@ -240,15 +292,20 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
 }
 
 void Reader::ReadInstance(const Json& desc, Transform* parent, const std::string& parentPath) {
-  const Json& prefabValue = desc["prefab"];
-  if (!prefabValue.is_string()) {
+  // A model file ("models/X.glb") is placed like a prefab; its template comes from the model.
+  const bool isModel = !desc.contains("prefab");
+  const Json& prefabValue = isModel ? desc["model"] : desc["prefab"];
+  if (!prefabValue.is_string() || (!isModel && desc.contains("model"))) {
     ScopedWhere at(where_, parentPath, "");
-    Report("\"prefab\" must be a prefab name, got " + codec_detail::Describe(prefabValue));
+    Report(std::string("\"") + (isModel ? "model" : "prefab") + "\" must be a " +
+           (isModel ? "model file" : "prefab name") + " (and an object is one or the other), got " +
+           codec_detail::Describe(prefabValue));
     return;
   }
   const std::string prefabName = prefabValue.get<std::string>();
   std::string error;
-  GameObject* original = Prefabs::Get(prefabName, error, &report_);
+  GameObject* original =
+      isModel ? ModelTemplates::Get(prefabName, error) : Prefabs::Get(prefabName, error, &report_);
   const std::string name = ReadName(desc, original ? original->Name() : prefabName);
   const std::string path = Join(parentPath, name);
   ScopedWhere at(where_, path, "");
@@ -259,6 +316,7 @@ void Reader::ReadInstance(const Json& desc, Transform* parent, const std::string
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (!IsOneOf(it.key(), kInstanceKeys)) Report("unknown key \"" + it.key() + "\"");
   }
+  if (!Spend(CountObjects(*original), "this instance of \"" + prefabName + "\"")) return;
   GameObject* g = world_.Instantiate(*original, parent);
   g->SetName(name);
   if (parentPath.empty()) roots_.emplace_back(g);
@@ -466,7 +524,8 @@ void Reader::ReadChildren(const Json& list, GameObject& g, const std::string& pa
 
 Object* Reader::Resolve(const Json& reference) {
   if (!reference.is_object() ||
-      !(reference.contains("ref") || reference.contains("path") || reference.contains("prefab"))) {
+      !(reference.contains("ref") || reference.contains("path") || reference.contains("prefab") ||
+        reference.contains("model"))) {
     Report("expected a reference ({\"ref\": ID}, {\"path\": \"A/B\"} or {\"prefab\": NAME}), got " +
            codec_detail::Describe(reference));
     return nullptr;
@@ -489,10 +548,11 @@ Object* Reader::Resolve(const Json& reference) {
     }
     return true;
   };
-  std::string id, path, prefab, component;
+  std::string id, path, prefab, model, component;
   const bool hasId = text("ref", id);
   const bool hasPath = text("path", path);
   const bool hasPrefab = text("prefab", prefab);
+  const bool hasModel = text("model", model);
   const bool hasComponent = text("component", component);
 
   GameObject* g = nullptr;
@@ -510,6 +570,13 @@ Object* Reader::Resolve(const Json& reference) {
         return nullptr;
       }
       g = &t->GetGameObject();
+    }
+  } else if (hasModel) {
+    std::string error;
+    g = ModelTemplates::Get(model, error);
+    if (!g) {
+      Report(error);
+      return nullptr;
     }
   } else if (hasPrefab) {
     std::string error;

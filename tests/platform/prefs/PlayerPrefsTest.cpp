@@ -291,6 +291,12 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledAtRandomMomentsWhileWriting) {
       }
     }
     ::close(pipeFds[1]);
+    // Every other round waits for the child's first confirmed write before the random delay, so
+    // a loaded machine that is slow to schedule the child still sees kills in the middle of
+    // writing; the rounds in between may kill it before it has written at all.
+    int32_t confirmed = start;
+    int32_t v = 0;
+    if (round % 2 == 0 && ::read(pipeFds[0], &v, sizeof v) == sizeof v) confirmed = v;
     ::usleep(static_cast<useconds_t>(delayMicros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -298,8 +304,6 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledAtRandomMomentsWhileWriting) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die by the kill";
 
     // Writes to a pipe of at most PIPE_BUF bytes are atomic, so every read value is whole.
-    int32_t confirmed = start;
-    int32_t v = 0;
     while (::read(pipeFds[0], &v, sizeof v) == sizeof v) {
       confirmed = v;
     }
@@ -322,7 +326,7 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledAtRandomMomentsWhileWriting) {
   }
   EXPECT_TRUE(MovedAside(folder_).empty());
   // Guards against a test that never lets the child write (and so proves nothing).
-  EXPECT_GT(roundsWithProgress, kRounds / 4);
+  EXPECT_GE(roundsWithProgress, kRounds / 2);
 }
 
 }  // namespace

@@ -48,6 +48,32 @@ TEST_F(ParticleSystemTest, EmitWorksWhileStoppedAndTheCapHolds) {
   EXPECT_EQ(ps->ParticleCount(), 30);
 }
 
+TEST_F(ParticleSystemTest, EmitAtAPositionAndRotationInEitherSimulationSpace) {
+  for (ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
+    SCOPED_TRACE(space == ParticleSpace::Local ? "local" : "world");
+    ParticleSystem* ps = Make(false);
+    ps->simulationSpace = space;
+    ps->renderAlignment = ParticleAlignment::World;
+    ps->GetTransform().SetPositionAndRotation({3, 1, 0}, math::Euler(0, 90, 0));  // a turned, moved emitter
+    ParticleEmitParams params;
+    params.position = Vector3(-1, 0, 2);
+    params.rotation3D = Vector3(90, 0, 0);  // a quad laid flat, its top towards +z
+    params.velocity = Vector3(0);
+    ps->Emit(params, 1);
+    const ParticleSystem::Particle& p = ps->Particles()[0];
+    EXPECT_LT(glm::length(ps->WorldPosition(p) - Vector3(-1, 0, 2)), 1e-4f);
+    const Quaternion q = ps->WorldRotation(p);
+    EXPECT_GT(std::abs((q * Vector3(0, 0, 1)).y), 0.999f) << "the quad's normal is vertical";
+    Vector3 corners[4];
+    ps->QuadCorners(p, {1, 0, 0}, {0, 1, 0}, corners);
+    for (const Vector3& c : corners) EXPECT_NEAR(c.y, 0, 1e-4f);
+    // View alignment ignores the particle's rotation: the quad faces the camera.
+    ps->renderAlignment = ParticleAlignment::View;
+    ps->QuadCorners(p, {1, 0, 0}, {0, 1, 0}, corners);
+    EXPECT_NEAR(corners[1].y - corners[0].y, ps->SizeOf(p), 1e-4f);
+  }
+}
+
 TEST_F(ParticleSystemTest, AOneShotCycleFiresItsBurstsThenStopsPlayingOnceEmpty) {
   ParticleSystem* ps = Make();
   ps->loop = false;

@@ -146,6 +146,40 @@ TEST_F(SceneLoaderTest, AnOperationNameBindsTheOverloadItsArgumentFits) {
   EXPECT_EQ(p->marked, 7) << "an object argument passes that object's Marker";
 }
 
+TEST_F(SceneLoaderTest, WholeNumbersInRangeAreReadWhateverTheirSpelling) {
+  LoadSceneJson(R"({"scene": "Test", "objects": [
+    {"name": "A", "components": [{"type": "Probe", "count": 2147483647.0, "numbers": [-2147483648, 1e3, -0.0]}]}
+  ]})");
+  Probe* p = ProbeAt("A");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->count, 2147483647);
+  EXPECT_EQ(p->numbers, (std::vector<int>{-2147483648, 1000, 0}));
+}
+
+TEST_F(SceneLoaderTest, PrefabsNestingCopiesOfCopiesStopAtTheObjectCapOfALoad) {
+  // Seven small files: each prefab holds ten copies of the one before, a million objects in all.
+  WriteAsset("prefabs/P0.prefab", R"({"prefab": "P0", "objects": [{"name": "Leaf"}]})");
+  for (int k = 1; k <= 6; ++k) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"prefab": "P)" + std::to_string(k - 1) + "\"}";
+    WriteAsset("prefabs/P" + std::to_string(k) + ".prefab",
+               R"({"prefab": "P)" + std::to_string(k) + R"(", "objects": [{"name": "Box", "children": [)" + children + "]}]}");
+  }
+  SceneLoadResult lenient = LoadSceneFromJson(R"({"scene": "Bomb", "objects": [{"prefab": "P6"}, {"name": "After"}]})",
+                                              "Bomb", false, LoadSceneMode::Single);
+  EXPECT_THAT(lenient.report.problems,
+              Contains(::testing::HasSubstr("too many objects: one load makes at most 50000")));
+  EXPECT_LT(world().ObjectCount(), 120000u) << "the load stopped making objects at the cap";
+  SceneLoadResult strict = LoadSceneFromJson(R"({"scene": "Bomb", "objects": [{"prefab": "P6"}]})", "Bomb", true,
+                                             LoadSceneMode::Single);
+  EXPECT_FALSE(strict.ok);
+
+  // A nest of a reasonable size still loads whole: P3 is 1 + 10 + 100 + 1000 objects.
+  SceneLoadResult fine = LoadSceneFromJson(R"({"scene": "Ok", "objects": [{"prefab": "P3"}]})", "Ok", false,
+                                           LoadSceneMode::Single);
+  EXPECT_TRUE(fine.report.Ok()) << fine.report.Text();
+}
+
 TEST_F(SceneLoaderTest, TheWholeBatchIsAwakeInFileOrderBeforeAnyStart) {
   LoadSceneJson(R"({"scene": "Test", "objects": [
     {"name": "A", "components": [{"type": "Probe", "label": "a"}],
@@ -269,6 +303,14 @@ std::vector<BadCase> BadCases() {
        file + "Shelf/Slot: unknown field \"cuont\" of Probe"},
       {"wrong value type", R"({"name": "Slot", "components": [{"type": "Probe", "count": "three"}]})",
        file + "Slot: Probe.count: expected an integer, got \"three\""},
+      {"integer written as a huge float", R"({"name": "Slot", "components": [{"type": "Probe", "count": 1e30}]})",
+       file + "Slot: Probe.count: integer out of range: 1e+30"},
+      {"integer just past the top", R"({"name": "Slot", "components": [{"type": "Probe", "count": 2147483648.0}]})",
+       file + "Slot: Probe.count: integer out of range: 2147483648.0"},
+      {"integer beyond 64 bits", R"({"name": "Slot", "components": [{"type": "Probe", "count": 18446744073709551615}]})",
+       file + "Slot: Probe.count: integer out of range: 18446744073709551615"},
+      {"float beyond a float", R"({"name": "Slot", "components": [{"type": "Probe", "speed": 1e300}]})",
+       file + "Slot: Probe.speed: number out of range: 1e+300"},
       {"bad enum name", R"({"name": "Slot", "components": [{"type": "Probe", "flavour": "Sweet"}]})",
        file + "Slot: Probe.flavour: unknown enum value \"Sweet\""},
       {"dangling id", R"({"name": "Slot", "components": [{"type": "Probe", "target": {"ref": "ghost"}}]})",

@@ -40,7 +40,7 @@ class GalleryShot : public bctest::WorldFixture {
 TEST_F(GalleryShot, TheScreenshotShowsEveryWidgetInPlace) {
   const std::string png = dataDir() + "/gallery.png";
   const std::string cmd = std::string(BC_BINARY_DIR) +
-                          "/burgercorner --offscreen --window 1280x720 --scene UIGallery" + " --data-dir " +
+                          "/burgercorner --offscreen --window 1280x720 --scene UIGallery --seed 1" + " --data-dir " +
                           dataDir() + " --screenshot 1:" + png + " --seconds 1 >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::string error;

@@ -173,13 +173,11 @@ void GlRenderer::DrawParticles(const PassState& pass) {
     scratchIndices_.clear();
     vertices.reserve(static_cast<size_t>(ps->ParticleCount()) * 4);
     for (const ParticleSystem::Particle& p : ps->Particles()) {
-      const Vector3 center = ps->WorldPosition(p);
-      const float half = ps->SizeOf(p) * 0.5f;
-      if (half <= 0) continue;
+      if (ps->SizeOf(p) <= 0) continue;
       const Color c = ps->ColorOf(p);
       const uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-      const Vector3 rx = pass.cameraRight * half, uy = pass.cameraUp * half;
-      const Vector3 corners[4] = {center - rx - uy, center - rx + uy, center + rx + uy, center + rx - uy};
+      Vector3 corners[4];
+      ps->QuadCorners(p, pass.cameraRight, pass.cameraUp, corners);
       const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
       const uint32_t base = static_cast<uint32_t>(vertices.size());
       for (int i = 0; i < 4; ++i) {
