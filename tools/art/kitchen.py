@@ -59,22 +59,23 @@ def delivery_counter():
 
 
 def shelves():
-    """Three shelves of four slots along 3.2 m; slots are named Slot0.. from bottom left."""
+    """Three shelves of three slots along 3.2 m, board tops at 0.4, 0.95 and 1.5 m; slots are named
+    Slot0.. from the bottom board, left to right seen from the front."""
     root = A.root("Shelves")
     p = A.Part("Frame")
-    w, h, d = 3.2, 1.9, 0.5
+    w, h, d = 3.2, 1.9, 0.8
     for x in (-w / 2, -w / 6, w / 6, w / 2):
         p.box((0.06, h, d), (x, h / 2, 0), "OakDark", bevel=0.012)
     p.box((w, h, 0.03), (0, h / 2, -d / 2 + 0.015), "Oak", bevel=0.008)
-    levels = [0.12, 0.75, 1.38]
+    levels = [0.375, 0.925, 1.475]
     for y in levels + [h - 0.03]:
         p.box((w + 0.04, 0.05, d), (0, y, 0), "Oak", bevel=0.012)
         p.box((w + 0.04, 0.06, 0.02), (0, y + 0.005, d / 2 - 0.01), "Tomato", bevel=0.006)
     p.build(parent=root)
     k = 0
     for y in levels:
-        for i in range(4):
-            A.point(f"Slot{k}", (-w / 2 + (i + 0.5) * w / 4, y + 0.025, 0.02), root)
+        for i in range(3):
+            A.point(f"Slot{k}", (-w / 2 + (i + 0.5) * w / 3, y + 0.025, 0.02), root)
             k += 1
 
 

@@ -29,7 +29,7 @@ def pavement():
     for i in range(10):
         for j in range(3):
             p.box((0.98, 0.12, 0.98), (-4.5 + i, 0.06, -1.05 + j * 1.0), "Pavement" if (i + j) % 3 else "Kerb",
-                  bevel=0.012, segments=1)
+                  bevel=0.015, segments=1)
     p.box((10, 0.16, 0.18), (0, 0.06, 1.55), "Kerb", bevel=0.02)
     p.build(parent=root)
 
@@ -74,13 +74,12 @@ def house(wall, roof, door):
                     else:
                         sx = 1 if face == 1 else -1
                         loc = (sx * (w / 2 + 0.02), y, x)
-                    win.box((1.2, 1.3, 0.06), loc, "Cream", bevel=0.02, rot=rot)
+                    win.box((1.2, 1.3, 0.06), loc, "Cream", bevel=0.015, segments=1, rot=rot)
                     inner = (loc[0], loc[1] + 0.03, loc[2]) if face == 0 else loc
                     win.box((1.0, 1.05, 0.08), inner, "Glass" if False else "Sky", bevel=0.0, rot=rot)
                     win.box((0.06, 1.05, 0.1), inner, "Cream", bevel=0.0, rot=rot)
                     win.box((1.0, 0.06, 0.1), inner, "Cream", bevel=0.0, rot=rot)
-                    win.box((1.4, 0.08, 0.18), (loc[0], y - 0.68, loc[2]) if face == 0 else
-                            (loc[0], y - 0.68, loc[2]), "Kerb", bevel=0.02, rot=rot)
+                    win.box((1.4, 0.08, 0.18), (loc[0], y - 0.68, loc[2]), "Kerb", bevel=0.0, rot=rot)
         win.box((1.3, 2.3, 0.1), (0, 1.15, d / 2 + 0.03), door, bevel=0.03)
         win.box((0.1, 0.1, 0.1), (0.45, 1.1, d / 2 + 0.1), "Mustard", bevel=0.02)
         win.box((1.7, 0.12, 0.8), (0, 2.45, d / 2 + 0.4), roof, bevel=0.02)
@@ -145,12 +144,12 @@ def fence():
     p = A.Part("Fence")
     for i in range(9):
         x = -0.9 + i * 0.225
-        p.box((0.09, 0.95, 0.04), (x, 0.475, 0), "Fence", bevel=0.012, segments=1)
+        p.box((0.09, 0.95, 0.04), (x, 0.475, 0), "Fence", bevel=0.0)
         p.box((0.064, 0.064, 0.04), (x, 0.95, 0), "Fence", bevel=0.0, rot=(0, 0, 45))
     for y in (0.25, 0.7):
-        p.box((2.0, 0.08, 0.035), (0, y, -0.035), "Kerb", bevel=0.01, segments=1)
+        p.box((2.0, 0.08, 0.035), (0, y, -0.035), "Kerb", bevel=0.0)
     for x in (-1.0, 1.0):
-        p.box((0.12, 1.1, 0.12), (x, 0.55, -0.02), "Kerb", bevel=0.02)
+        p.box((0.12, 1.1, 0.12), (x, 0.55, -0.02), "Kerb", bevel=0.015, segments=1)
     p.build(parent=root)
 
 
