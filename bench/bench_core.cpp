@@ -70,6 +70,35 @@ void BM_RoutinesOnWaitForSeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesOnWaitForSeconds)->Arg(10000);
 
+// Stopping and asking after single routines among many: a table lookup, whatever the count.
+void BM_RoutineStopAndQueryByHandle(benchmark::State& state) {
+  World world;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Looper*> owners = MakeLoopers(world);
+  for (int i = 0; i < n; ++i) {
+    Looper* o = owners[static_cast<size_t>(i) % owners.size()];
+    o->StartCoroutine(o->Every(1000.0f));
+  }
+  Looper* probe = owners.front();
+  std::vector<RoutineHandle> batch;
+  for (auto _ : state) {
+    // Start a batch untimed, then stop and query each; a frame outside the timing forgets them.
+    state.PauseTiming();
+    batch.clear();
+    for (int i = 0; i < 100; ++i) batch.push_back(probe->StartCoroutine(probe->Every(1000.0f)));
+    state.ResumeTiming();
+    for (RoutineHandle h : batch) {
+      probe->StopCoroutine(h);
+      benchmark::DoNotOptimize(world.IsRoutineRunning(h));
+    }
+    state.PauseTiming();
+    world.Frame(kFrame);
+    state.ResumeTiming();
+  }
+  PerItem(state, 100);
+}
+BENCHMARK(BM_RoutineStopAndQueryByHandle)->Arg(1000)->Arg(20000);
+
 class Counter : public Behaviour {
   ENGINE_TYPE(Counter, Behaviour)
  public:

@@ -47,9 +47,17 @@ engine::RunHooks GameHooks() {
     if (*autoplay) autoplayer->BeforeFrame(world);
   };
   // The first scene switches in at the end of the first frame; no name means build index 0.
-  hooks.startScene = [](engine::World&, const std::string& scene) {
+  auto firstLoad = std::make_shared<std::shared_ptr<engine::SceneLoadOperation>>();
+  hooks.startScene = [firstLoad](engine::World&, const std::string& scene) {
     auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
+    *firstLoad = op;
     return !op->Failed();
+  };
+  hooks.startProblem = [firstLoad]() -> std::string {
+    const auto& op = *firstLoad;
+    if (!op || !op->Failed()) return {};
+    const std::string why = op->Problems().Text();
+    return "the first scene \"" + op->SceneName() + "\" could not be loaded" + (why.empty() ? "" : ":\n" + why);
   };
   return hooks;
 }

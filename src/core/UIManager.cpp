@@ -13,6 +13,7 @@
 #include "platform/device/Application.h"
 #include "platform/files/Settings.h"
 #include "platform/tween/Tweens.h"
+#include "restaurant/GamePlayManager.h"
 
 using namespace engine;
 
@@ -123,6 +124,14 @@ Routine UIManager::DropTipAfter(float seconds) {
   if (Text* t = NewTerxt.Get()) World::Current().Destroy(&t->GetGameObject());
 }
 
+void UIManager::SetManualPosition() {
+  GamePlayManager* coordinator = GamePlayManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  Align* aligner = gm ? gm->AlignerOf_Player.Get() : nullptr;
+  if (!coordinator || !aligner) return;
+  aligner->AlignTransform(coordinator->PlayerPosInShop.Get());
+}
+
 void UIManager::MissionComplete() {
   if (!NoneedForRewards) Show(RewardPanel, true);
   Show(MissionCompletePanel, true);
@@ -198,6 +207,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
       .Operation("DisableHint", &UIManager::DisableHint)
       .Operation("CompleteTask", &UIManager::CompleteTask)
       .Operation("Display_Helper_Text", &UIManager::Display_Helper_Text)
+      .Operation("SetManualPosition", &UIManager::SetManualPosition)
       .Operation("MissionComplete", &UIManager::MissionComplete)
       .Operation("MissionFailed", &UIManager::MissionFailed)
       .Operation("Pause", &UIManager::Pause)

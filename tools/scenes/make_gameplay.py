@@ -74,7 +74,8 @@ def player():
             obj("CameraRoot", [], [
                 # The player's own view; the main camera's brain shows it whenever no shot outranks it.
                 obj("PlayerView", [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 62}], id="playerView"),
-                obj("ParentPos", [], transform=t((0.25, -0.3, 0.8)), id="parentPos"),
+                # Low and to the right: a carried box leaves the middle of the view free for the aim.
+                obj("ParentPos", [], transform=t((0.36, -0.6, 1.0)), id="parentPos"),
             ], transform=t((0, 1.6, 0)), id="cameraRoot"),
             obj("Hands", [{"type": "PhysicsInteractor", "ParentPos": {"ref": "parentPos"}, **stocking.hands_fields()}],
                 id="hands"),
@@ -151,7 +152,8 @@ def hud():
     ], id="controls")
     indicators = obj("Indicators", [fill(), {"type": "PanelGroup", "interactable": False, "blocksRaycasts": False}], [
         obj("Crosshair", [rect(size=(18, 18)), image("#ffffff", "UI/Circle", raycast=False)], id="crosshair"),
-        obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -24), size=(430, 64)),
+        # Below the hint line, which runs along the top.
+        obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -112), size=(430, 64)),
                               image("#2b2233d0", "UI/Rounded", sliced=True, raycast=False)], [
             label("Counter", "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3", 26, "#ffffff",
                   "MiddleCenter", True, id="customerText"),

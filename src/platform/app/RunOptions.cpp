@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+constexpr float kMinDt = 1e-4f;
+constexpr float kMaxDt = 1.0f;
+
 bool ParseLong(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -118,11 +121,14 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     } else if (flag == "--dt") {
       if (!value(v)) return false;
       double d = 0;
-      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-        error = "bad value for --dt: " + v + " (seconds, above 0 and at most 1)";
+      // Checked on the float that is kept: 1e-300 is a fine double but 0 as a float, and a zero
+      // step would never reach --seconds.
+      const float stored = ParseDouble(v, d) ? static_cast<float>(d) : 0.0f;
+      if (!(stored >= kMinDt && stored <= kMaxDt)) {
+        error = "bad value for --dt: " + v + " (seconds, from 0.0001 to 1)";
         return false;
       }
-      o.dt = static_cast<float>(d);
+      o.dt = stored;
     } else if (flag == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
