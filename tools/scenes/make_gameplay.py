@@ -233,7 +233,7 @@ def gameplay():
             obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
             obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
                               "skyTop": "#8fc9e8", "skyHorizon": "#e8eef0", "fog": True, "fogColor": "#d6e6ef",
-                              "fogStart": 25, "fogEnd": 60}]),
+                              "fogStart": 25, "fogEnd": 60, "toneMapping": True}]),
             obj("GameManager", [{
                 "type": "GameManager", "Player": {"ref": "player"}, "AlignerOf_Player": {"ref": "player"},
                 "Controller": {"ref": "player"}, "InteractorForRayCasting": {"ref": "hands"},

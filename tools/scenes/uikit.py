@@ -172,6 +172,10 @@ def burger_icon(name, r, scale=1.0, extra=()):
 
 
 def write_scene(path, header_comment, scene):
+    # BC_SCENE_OUT sends the file to another folder (the check that committed scenes are current).
+    out_dir = os.environ.get("BC_SCENE_OUT")
+    if out_dir:
+        path = os.path.join(out_dir, os.path.basename(path))
     with open(path, "w") as f:
         for line in header_comment.strip().splitlines():
             f.write("// " + line + "\n")

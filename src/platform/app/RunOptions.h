@@ -29,6 +29,7 @@ struct RunOptions {
   std::optional<float> dt;          // fixed frame time (headless default 1/60)
   std::optional<uint64_t> seed;     // random seed; none: from the clock
   std::string dataDir;
+  std::string quality = "auto";     // renderer quality: "auto", "low" or "high"
   std::vector<ScreenshotRequest> screenshots;
 };
 
