@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "support/WorldFixture.h"
 
@@ -27,7 +28,10 @@ class PlayerTest : public bctest::WorldFixture {
     Step();
     player = FindPath("Player")->GetComponent<FirstPersonController>();
   }
-  ~PlayerTest() override { Input::SetMouseAsTouch(false); }
+  ~PlayerTest() override {
+    Input::SetMouseAsTouch(false);
+    Time::SetTimeScale(1);
+  }
   Vector3 Pos() { return player->GetTransform().Position(); }
   FirstPersonController* player = nullptr;
 };
@@ -67,6 +71,29 @@ TEST_F(PlayerTest, MouseLookTurnsTheBodyAndPitchesTheHeadWithinLimits) {
   Step();
   EXPECT_FLOAT_EQ(player->Pitch(), player->maxPitch);
   Input::QueueMouseButton(1, false);
+}
+
+TEST_F(PlayerTest, NeitherMouseNorFingerTurnsTheViewWhileTheGameIsFrozen) {
+  Time::SetTimeScale(0);  // what the pause button does
+  Input::QueueMouseMove({100, 300});
+  Input::QueueMouseButton(1, true);
+  Step();
+  Input::QueueMouseMove({400, 100});
+  Step();
+  Input::QueueMouseButton(1, false);
+  Input::SetMouseAsTouch(true);
+  Input::QueueTouchDown(2, {1000, 300});
+  Step();
+  Input::QueueTouchMove(2, {1200, 200});
+  Step();
+  EXPECT_NEAR(player->GetTransform().EulerAngles().y, 0.0, 1e-3);
+  EXPECT_FLOAT_EQ(player->Pitch(), 0.0f);
+  // Resumed with the finger still down: it turns the view from its next move on, without a jump.
+  Time::SetTimeScale(1);
+  Step();
+  EXPECT_NEAR(player->GetTransform().EulerAngles().y, 0.0, 1e-3);
+  Input::QueueTouchUp(2, {1200, 200});
+  Step();
 }
 
 TEST_F(PlayerTest, PhoneStyleAThumbOnTheLeftWalksAndAFingerOnTheRightLooks) {

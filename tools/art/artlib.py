@@ -4,7 +4,7 @@ export into assets/models/.
 
 Coordinates are the model's own: x to the viewer's right when looking at its front, y up, z out of
 the front towards the viewer, metres. The front ends up facing +Z in the exported file (Blender's
--Y), the origin at the base centre. Run inside Blender: `blender -b --factory-startup -P family.py`.
+-Y), the origin at the base centre. Run inside Blender: `blender -b --factory-startup -P make_family.py`.
 """
 
 import math
@@ -312,7 +312,7 @@ def export(name):
         export_extras=False, export_nla_strips=True, export_force_sampling=False, export_materials="EXPORT")
     tris = sum(sum(len(p.vertices) - 2 for p in o.data.polygons) for o in bpy.context.scene.objects
                if o.type == "MESH")
-    print(f"art: {name}.glb  {tris} triangles")
+    print(f"wrote assets/models/{name}.glb ({tris} triangles)")
     return tris
 
 

@@ -72,6 +72,20 @@ def splash():
             camera("#f6a04d"),
             obj("Splasher", [{"type": "Splasher", "Delay": 4}, {"type": "loading", "Loading": {"ref": "loadingPanel"}}]),
             obj("DataManager", [{"type": "DataManager"}]),
+            # The ad layer: settings, remote IDs, region, the façade, both network adapters, analytics and
+            # reminders. The settings object keeps this object alive for the whole run.
+            obj("AdsLayer", [
+                {"type": "Adds"},  # Banner "TopBanner" or "SmartBanner" turns network banners on
+                {"type": "AdsProvider"},
+                {"type": "GetRegion"},
+                {"type": "AddsCalling"},
+                {"type": "AppLovinAdsManager"},
+                {"type": "LevelPlayAdsManager"},
+                {"type": "ZephAnalytics"},
+                {"type": "ZephAppNotifications"},
+                {"type": "NotificationController"},
+                {"type": "GDPRScript"},
+            ]),
             # The audio carrier: menu music that keeps playing through every scene change.
             obj("AudioCarrier", [
                 {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True},
@@ -111,6 +125,7 @@ def main_menu():
     show_levels = [call("levelPanel", "SetActive", argument=True)]
     hide_levels = [call("levelPanel", "SetActive", argument=False)]
     menu = lambda op: [call("menu", op, "Mainmenu")]  # noqa: E731
+    link = lambda op: menu(op) + [call("menuAds", "RestrictAppOpen", "AdsManagerEvents")]  # noqa: E731
     return {
         "scene": "MainMenu",
         "objects": [
@@ -125,7 +140,10 @@ def main_menu():
                 # On the always-active menu object so the list is set up when the menu starts.
                 {"type": "levelselection",
                  "buttons": [{"ref": f"level{k}", "component": "Button"} for k in range(len(LEVELS))]},
+                # Esc closes the level list; Quit ends the game (hidden in phone-style play).
+                {"type": "DesktopMenu", "LevelPanel": {"ref": "levelPanel"}, "QuitButton": {"ref": "quit"}},
             ], id="menu"),
+            obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             canvas([
                 *backdrop(),
                 burger_icon("Burger", rect(pos=(-330, 40), size=(300, 230)), extra=[tweens(bob(12, 1.3))]),
@@ -143,10 +161,12 @@ def main_menu():
                        menu("MakeVolumeOn"), 28, id="soundOff", icon="Icons/SoundOff"),
                 button("Play", rect(pos=(300, 120), size=(420, 120)), ORANGE, "PLAY", menu("Play"), 56, icon="Icons/Play"),
                 button("Levels", rect(pos=(300, -20), size=(420, 96)), SKY_CARD, "LEVELS", show_levels, 40, icon="Icons/Star"),
-                button("Rate", rect(pos=(150, -150), size=(200, 72)), TEAL, "Rate Us", menu("RateUS"), 26),
-                button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", menu("MoreGames"), 24),
+                button("Rate", rect(pos=(150, -150), size=(200, 72)), TEAL, "Rate Us", link("RateUS"), 26),
+                button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", link("MoreGames"), 24),
                 button("Privacy", rect((1, 0), pivot=(1, 0), pos=(-28, 24), size=(200, 56)), P("OakDark"), "Privacy",
-                       menu("Privacy"), 22),
+                       link("Privacy"), 22),
+                button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), P("OakDark"), "Quit",
+                       [call("menu", "Quit", "DesktopMenu")], 22, id="quit"),
                 obj("LevelPanel", [fill(), image("#3b2a2fe6")], [
                     title("Heading", "Choose a day", 54, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),

@@ -121,16 +121,41 @@ def panel(name, children, id, color="#1f1a24d8", active=False):
     return obj(name, [fill(), image(color)], children, id=id, active=active)
 
 
-def window(name, title, children, id, title_color=CREAM):
+def window(name, title, children, id, title_color=CREAM, pos=(0, 0), beside=()):
     return panel(name, [
-        obj("Window", [rect(size=(620, 460)), image("#fff4e0", "UI/Rounded", sliced=True)], [
+        obj("Window", [rect(pos=pos, size=(620, 460)), image("#fff4e0", "UI/Rounded", sliced=True)], [
             obj("Header", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 96)),
                            image(ORANGE, "UI/Rounded", sliced=True, raycast=False)], [
                 label("Title", title, 44, title_color, bold=True),
             ]),
             *children,
         ]),
+        *beside,
     ], id)
+
+
+def controls_text(name, r, card_id, text_id, only_first_play, size=22):
+    """The controls, written by a ControlsCard for the input in use (keys or thumbs)."""
+    return obj(name, [r, image("#2b2233e8", "UI/Rounded", sliced=True, raycast=False),
+                      {"type": "ControlsCard", "Body": {"ref": text_id, "component": "Text"},
+                       "OnlyOnFirstPlay": only_first_play}], [
+        label("Title", "Controls", 28, "#ffd23f", bold=True, r=rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -12), size=(0, 40))),
+        label("Text", "", size, "#ffffff", "UpperLeft", r=rect((0, 0), (1, 1), pos=(0, -22), size=(-28, -76)), id=text_id),
+    ], id=card_id)
+
+
+def touch_controls():
+    """Phone-style play: the walking stick at the lower left and the look zone on the right half."""
+    return obj("TouchControls", [fill(), {"type": "TouchControls", "Controller": {"ref": "player"},
+                                          "Stick": {"ref": "stick"}, "Knob": {"ref": "stickKnob"},
+                                          "LookZone": {"ref": "lookZone"}, "RestPosition": [-440, -170]}], [
+        obj("LookZone", [rect((0.5, 0), (1, 1), size=(0, 0)), image("#ffffff0d", raycast=False)], [
+            label("Hint", "drag here to look", 26, "#ffffffb0", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(420, 40))),
+        ], id="lookZone", active=False),
+        obj("Stick", [rect(pos=(-440, -170), size=(190, 190)), image("#ffffff38", "UI/Circle", raycast=False)], [
+            obj("Knob", [rect(size=(86, 86)), image("#ffffffc8", "UI/Circle", raycast=False)], id="stickKnob"),
+        ], id="stick", active=False),
+    ], id="touchControls")
 
 
 def ui_call(op, argument=None):
@@ -139,6 +164,7 @@ def ui_call(op, argument=None):
 
 def hud():
     controls = obj("Controls", [fill(), {"type": "PanelGroup"}], [
+        touch_controls(),
         hud_button("ActionButton", rect((1, 0), pivot=(1, 0), pos=(-60, 60), size=(170, 170)), TEAL, "USE", id="actionButton",
                    active=False, size=34),
         hud_button("PlaceButton", rect((1, 0), pivot=(1, 0), pos=(-250, 60), size=(130, 130)), ORANGE, "PLACE", id="placeButton",
@@ -183,7 +209,11 @@ def hud():
         hud_button("Resume", rect(pos=(0, 40), size=(360, 80)), TEAL, "Resume", [ui_call("Resume")], 32, sprite="UI/Rounded"),
         hud_button("Restart", rect(pos=(0, -60), size=(360, 80)), ORANGE, "Restart", [ui_call("Restart")], 32, sprite="UI/Rounded"),
         hud_button("Home", rect(pos=(0, -160), size=(360, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-    ], "pausePanel")
+    ], "pausePanel", pos=(-200, 0), beside=[
+        controls_text("Controls", rect(pos=(330, 40), size=(430, 240)), "pauseControls", "pauseControlsText", False, 21),
+    ])
+    card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 10), size=(290, 250)), "controlsCard",
+                         "controlsCardText", True, 20)
     complete = window("MissionComplete", "Day Complete!", [
         obj("Reward", [rect(pos=(0, 60), size=(520, 110)), image("#2b2233", "UI/Rounded", sliced=True, raycast=False)], [
             obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffd23f", "UI/Circle", raycast=False)]),
@@ -191,7 +221,7 @@ def hud():
         ], id="rewardPanel", active=False),
         hud_button("Next", rect(pos=(-140, -120), size=(240, 80)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
         hud_button("Home", rect(pos=(140, -120), size=(240, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs")], 24,
+        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
     ], "completePanel")
     failed = window("MissionFailed", "Day Failed", [
@@ -205,8 +235,10 @@ def hud():
         label("Text", "Loading...", 40, CREAM, bold=True, r=rect(pos=(0, -80), size=(600, 60))),
     ], "loadingPanel", color="#1f1a24f4")
     cover = obj("FadeCover", [fill(), image("#000000"), {"type": "PanelGroup", "alpha": 1}], id="fadeCover")
-    return canvas([controls, indicators, hint, day, tips, tip_template, letter, pause, complete, failed, loading, cover],
-                  name="HUD Canvas")
+    # The loading panel lies over the black cover: it shows while a scene switch or a scene's black
+    # start lasts.
+    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, pause, complete, failed, cover,
+                   loading], name="HUD Canvas")
 
 
 def activities():
@@ -255,6 +287,7 @@ def gameplay():
                 "RewardPanel": {"ref": "rewardPanel"},
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
+            obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *cameras(),
             *acts,

@@ -4,7 +4,8 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+# After the scene generators' own folder: only the palette is wanted from there.
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 import palette  # noqa: E402
 
 _ids = 0

@@ -371,7 +371,8 @@ void Animator::ResetTrigger(const std::string& name) {
 
 // --- bones and events -----------------------------------------------------------------------------
 
-bool Animator::IsHuman() const {
+bool Animator::IsHuman() {
+  EnsureBound();
   return !humanBoneJoint_.empty() && humanBoneJoint_[static_cast<size_t>(HumanBodyBones::Hips)] >= 0;
 }
 

@@ -91,7 +91,7 @@ class Animator : public Behaviour {
   void ResetTrigger(const std::string& name);
 
   // --- bones, root motion, events -------------------------------------------------------------------
-  bool IsHuman() const;
+  bool IsHuman();
   // The node playing that bone, or null.
   Transform* GetBoneTransform(HumanBodyBones bone);
   // Root motion of the last pass, in world space.

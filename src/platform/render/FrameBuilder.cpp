@@ -202,7 +202,15 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
     } else if (shadowsOn) {
       flags |= kSurfaceShadows;
     }
-    const DrawItem item{r, r->SourceMesh(), &m, &r->GetTransform().LocalToWorldMatrix(),
+    const Mesh* mesh = r->SourceMesh();
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r); skinned && skinned->IsSkinned()) {
+      if (skinned->SkinningPalette().size() <= static_cast<size_t>(kMaxGpuBones)) {
+        flags |= kSurfaceSkinned;
+      } else {
+        mesh = skinned->PosedMesh();
+      }
+    }
+    const DrawItem item{r, mesh, &m, &r->GetTransform().LocalToWorldMatrix(),
                         flags, glm::length(b.center - pass.cameraPos)};
     (m.Blends() ? pass.blended : pass.opaque).push_back(item);
   }
@@ -218,6 +226,11 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
       return a.material->renderQueue < b.material->renderQueue;
     return a.distance > b.distance;
   });
+}
+
+const Mesh* PosedOrSourceMesh(const Renderer& renderer) {
+  if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) return skinned->PosedMesh();
+  return renderer.SourceMesh();
 }
 
 }  // namespace engine

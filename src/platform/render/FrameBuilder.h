@@ -26,7 +26,16 @@ enum SurfaceFlags : uint32_t {
   kSurfaceTextured = 1,
   kSurfaceShadows = 2,
   kSurfaceUnlit = 4,
+  kSurfaceSkinned = 8,  // posed on the GPU from the renderer's bone palette
 };
+
+// Skinned renderers with up to this many bones are posed in the vertex shader; ones with more are
+// posed on the CPU (SkinnedMeshRenderer::PosedMesh) and drawn as plain meshes.
+constexpr int kMaxGpuBones = 64;
+
+// The mesh a pass draws for a renderer whose surface is not posed on the GPU: the CPU-posed mesh
+// for skinned renderers (shadow maps, outlines, big skeletons), else its source mesh.
+const Mesh* PosedOrSourceMesh(const Renderer& renderer);
 
 // Six planes (left, right, bottom, top, near, far) with normals pointing inwards.
 using FrustumPlanes = std::array<Vector4, 6>;

@@ -2,6 +2,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/render/RenderWorld.h"
 
 namespace engine {
@@ -58,3 +59,7 @@ void LightingSettings::Reflect(TypeBuilder<LightingSettings>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Light)
+
+BC_REGISTER(engine::LightingSettings)

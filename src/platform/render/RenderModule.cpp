@@ -36,13 +36,6 @@ void RegisterRenderModule() {
   RegisterEnum<ParticleSpace>({{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
   RegisterEnum<ParticleAlignment>({{"View", ParticleAlignment::View}, {"World", ParticleAlignment::World}});
 
-  RegisterType<Camera>();
-  RegisterType<MeshRenderer>();
-  RegisterType<SkinnedMeshRenderer>();
-  RegisterType<Light>();
-  RegisterType<LightingSettings>();
-  RegisterType<ParticleSystem>();
-  RegisterType<Outline>();
 
   AssetDatabase::RegisterLoader<Mesh>([](const std::string& name, std::string* error) {
     auto mesh = CreateBuiltinMesh(name);

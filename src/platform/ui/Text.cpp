@@ -1,6 +1,7 @@
 // Text meshes, cached until what they depend on changes.
 #include "platform/ui/Text.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/ui/FontCache.h"
 
 #include <cmath>
@@ -124,3 +125,5 @@ void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Text)

@@ -151,6 +151,7 @@ GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
   p.fogColor = loc("uFogColor");
   p.texture = loc("uTexture");
   p.toneMap = loc("uToneMap");
+  p.bones = loc("uBones");
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
@@ -285,7 +286,7 @@ void GlRenderer::RenderShadowMap() {
   glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProj));
   for (const Renderer* r : shadow_.casters) {
     const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &DefaultMaterial();
-    const Mesh* mesh = r->SourceMesh();
+    const Mesh* mesh = PosedOrSourceMesh(*r);
     EnsureMesh(*mesh, dynamic_cast<const SkinnedMeshRenderer*>(r) != nullptr);
     glBindVertexArray(mesh->gpu.vao);
     glUniformMatrix4fv(depth_.model, 1, GL_FALSE, glm::value_ptr(r->GetTransform().LocalToWorldMatrix()));

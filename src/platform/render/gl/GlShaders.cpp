@@ -12,6 +12,9 @@ std::string Header(uint32_t flags) {
   if (flags & kSurfaceTextured) h += "#define TEXTURED 1\n";
   if (flags & kSurfaceShadows) h += "#define SHADOWS 1\n";
   if (flags & kSurfaceUnlit) h += "#define UNLIT 1\n";
+  if (flags & kSurfaceSkinned) h += "#define SKINNED 1\n";
+  // The vertex's model-space position and normal, posed by its bones when skinned (kSkinning).
+  h += "vec4 SkinnedPosition();\nvec3 SkinnedNormal();\n";
   return h;
 }
 
@@ -72,7 +75,7 @@ out vec3 vAdd;   // emission, added after the texture
 out float vFog;
 #endif
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = uModel * SkinnedPosition();
   vec4 color = aColor * uColor;
   vec3 albedo = ToLinear(color.rgb);
   float fog = uFog.z * clamp((distance(world.xyz, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
@@ -80,7 +83,7 @@ void main() {
   vec3 lit = albedo;
   float tone = 0.0;
 #else
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 n = normalize(uNormalMatrix * SkinnedNormal());
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
@@ -157,7 +160,32 @@ void main() {
 )";
 }  // namespace
 
-std::string SurfaceVertexSource(uint32_t flags) { return Header(flags) + kColourFunctions + kSurfaceVertexBody; }
+// Linear blend skinning: each bone's palette matrix as three rows (x, y, z of a 3x4), weighted.
+const char* const kSkinning = R"(
+#ifdef SKINNED
+layout(location = 5) in vec4 aJoints;
+layout(location = 6) in vec4 aWeights;
+uniform vec4 uBones[192];  // 64 bones, three rows each
+mat4 SkinMatrix() {
+  mat4 m = mat4(0.0);
+  for (int k = 0; k < 4; ++k) {
+    int b = int(aJoints[k]) * 3;
+    mat4 bone = transpose(mat4(uBones[b], uBones[b + 1], uBones[b + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+    m += bone * aWeights[k];
+  }
+  return m;
+}
+vec4 SkinnedPosition() { return SkinMatrix() * vec4(aPosition, 1.0); }
+vec3 SkinnedNormal() { return mat3(SkinMatrix()) * aNormal; }
+#else
+vec4 SkinnedPosition() { return vec4(aPosition, 1.0); }
+vec3 SkinnedNormal() { return aNormal; }
+#endif
+)";
+
+std::string SurfaceVertexSource(uint32_t flags) {
+  return Header(flags) + kColourFunctions + kSurfaceVertexBody + kSkinning;
+}
 std::string SurfaceFragmentSource(uint32_t flags) {
   return Header(flags) + kColourFunctions + kSurfaceFragmentBody;
 }

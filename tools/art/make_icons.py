@@ -65,7 +65,7 @@ def draw(name, shapes):
     path = os.path.join(OUT, name + ".png")
     args += ["-resize", "128x128", "-depth", "8", "+repage", "-define", "png:exclude-chunks=date,time", "-strip", path]
     subprocess.run(args, check=True)
-    print("icons:", os.path.relpath(path))
+    print("wrote", os.path.relpath(path, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")))
 
 
 def main():
