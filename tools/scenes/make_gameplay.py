@@ -212,7 +212,7 @@ def hud():
     ], "pausePanel", pos=(-200, 0), beside=[
         controls_text("Controls", rect(pos=(330, 40), size=(430, 240)), "pauseControls", "pauseControlsText", False, 21),
     ])
-    card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 10), size=(290, 250)), "controlsCard",
+    card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 60), size=(290, 250)), "controlsCard",
                          "controlsCardText", True, 20)
     complete = window("MissionComplete", "Day Complete!", [
         obj("Reward", [rect(pos=(0, 60), size=(520, 110)), image("#2b2233", "UI/Rounded", sliced=True, raycast=False)], [
@@ -235,9 +235,9 @@ def hud():
         label("Text", "Loading...", 40, CREAM, bold=True, r=rect(pos=(0, -80), size=(600, 60))),
     ], "loadingPanel", color="#1f1a24f4")
     cover = obj("FadeCover", [fill(), image("#000000"), {"type": "PanelGroup", "alpha": 1}], id="fadeCover")
-    # The loading panel lies over the black cover: it shows while a scene switch or a scene's black
-    # start lasts.
-    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, pause, complete, failed, cover,
+    # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
+    # them; the loading panel lies over everything while a switch or a scene's black start lasts.
+    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
                    loading], name="HUD Canvas")
 
 

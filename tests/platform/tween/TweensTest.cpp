@@ -2,6 +2,7 @@
 // and the text reveal.
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "support/Expect.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,7 @@ class TransformTweens : public bctest::WorldFixture {
   }
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using bctest::ExpectNear;
 
 // Degrees between two rotations.
 float Apart(const Quaternion& a, const Quaternion& b) { return math::Angle(a, b); }
