@@ -5,6 +5,11 @@
 
 #include "app/AutoPlayer.h"
 #include "shell/PrefKeys.h"
+#include "ads/AdDecisionLog.h"
+#include "ads/AddIds.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/files/Settings.h"
+#include "platform/notify/LocalNotifications.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Registrar.h"
@@ -24,7 +29,6 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
-  RegisterGameTypes();
   engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterRenderModule();
@@ -50,6 +54,13 @@ engine::RunHooks GameHooks() {
     a.letCustomersWait = options.autoplayTimeouts;
     a.shotsDir = options.autoplayShots;
     autoplayer->Configure(a);
+    // The ad layer's outside world: where the services are, how loud its decisions are, and test
+    // ads that close by themselves when nobody is there to close them.
+    if (!options.servicesUrl.empty()) engine::Settings::SetOverride("services.json", "Base", options.servicesUrl);
+    AddIds::ResetToBuiltIn();
+    AdDecisionLog::SetEcho(options.adsLog);
+    engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
+    engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
   };
   hooks.exitStatus = [autoplay, autoplayer] { return *autoplay ? autoplayer->ExitStatus() : 0; };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {
@@ -57,13 +68,19 @@ engine::RunHooks GameHooks() {
   };
   // The first scene switches in at the end of the first frame; no name means build index 0.
   // --level N starts where the menu's level button N would: the stored "Activity", then the shop.
-  hooks.startScene = [level](engine::World&, const std::string& scene) {
-    if (*level > 0 && scene.empty()) {
-      PrefKeys::Write(PrefKeys::Activity, *level - 1);
-      return !engine::SceneManager::LoadScene("GamePlay")->Failed();
-    }
-    auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
+  auto firstLoad = std::make_shared<std::shared_ptr<engine::SceneLoadOperation>>();
+  hooks.startScene = [firstLoad, level](engine::World&, const std::string& scene) {
+    if (*level > 0 && scene.empty()) PrefKeys::Write(PrefKeys::Activity, *level - 1);
+    const std::string first = *level > 0 && scene.empty() ? std::string("GamePlay") : scene;
+    auto op = first.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(first);
+    *firstLoad = op;
     return !op->Failed();
+  };
+  hooks.startProblem = [firstLoad]() -> std::string {
+    const auto& op = *firstLoad;
+    if (!op || !op->Failed()) return {};
+    const std::string why = op->Problems().Text();
+    return "the first scene \"" + op->SceneName() + "\" could not be loaded" + (why.empty() ? "" : ":\n" + why);
   };
   return hooks;
 }

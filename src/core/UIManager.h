@@ -77,6 +77,8 @@ class UIManager : public engine::Behaviour, public IUpdateOptimizer {
   void CompleteTask(std::string Msg);
   // A rising tip; dropped while the previous one is still shown.
   void Display_Helper_Text(std::string msg);
+  // Places the player at the gameplay coordinator's spot in the shop; nothing without a coordinator.
+  void SetManualPosition();
 
   void MissionComplete();
   void MissionFailed();
@@ -95,6 +97,7 @@ class UIManager : public engine::Behaviour, public IUpdateOptimizer {
 
  private:
   engine::Routine HideDayAfter(float seconds);
+  engine::Routine HideLoadingOnceTheCoverClears();
   engine::Routine DropTipAfter(float seconds);
   static inline engine::Ref<UIManager> _Instance;
 };

@@ -3,6 +3,7 @@
 
 #include "core/ClassInstance.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/files/PersistentData.h"
 #include "shell/SaveLoadData.h"
@@ -18,23 +19,46 @@ void DataManager::Initialized() {
   }
   _Instance = Ref<DataManager>(this);
   World::Current().DontDestroyOnLoad(GetGameObject());
+  memoryOnly_ = !PersistentData::Writable();
+  if (memoryOnly_) {
+    Log::Error("Save file: " + PersistentData::Problem() + "; this run keeps its progress in memory only");
+  }
   if (SaveLoadData::FileCheck()) {
     SaveLoadData::LoadResult result = SaveLoadData::LoadDataReporting();
-    if (result.status == SaveLoadData::LoadResult::Status::Loaded) {
+    using Status = SaveLoadData::LoadResult::Status;
+    if (result.status == Status::Loaded) {
       Data = std::move(result.data);
       Log::Debug("Load From file");
       return;
     }
-    // A save that cannot be used is kept for inspection, never deleted, and play goes on from
-    // the default record.
-    const std::string aside = PersistentData::MoveAside(SaveLoadData::SavePath());
-    Log::Error("Save file could not be used (" + (result.problem.empty() ? std::string("not a GameData") : result.problem) +
-               "); moved to " + (aside.empty() ? std::string("nowhere (rename failed)") : aside) +
-               " and starting from the default record");
+    if (result.status == Status::Unreadable) {
+      // Not damage: the file may be fine once it can be read again, so it is never replaced.
+      memoryOnly_ = true;
+      UseBackupOrDefault(result.problem + "; left as it is, and this run keeps its progress in memory only", false);
+      return;
+    }
+    // A save that cannot be used is kept for inspection, never deleted.
+    std::string why = result.problem.empty() ? std::string("not a GameData") : result.problem;
+    if (!memoryOnly_) {
+      const std::string aside = PersistentData::MoveAside(SaveLoadData::SavePath());
+      why += "; moved to " + (aside.empty() ? std::string("nowhere (rename failed)") : aside);
+    }
+    UseBackupOrDefault(why, true);
+    return;
   }
   Data = std::make_unique<GameData>();
-  SaveLoadData::SaveData(*Data);
+  if (!memoryOnly_) SaveLoadData::SaveData(*Data);
   Log::Debug("Default");
+}
+
+void DataManager::UseBackupOrDefault(const std::string& why, bool rewrite) {
+  SaveLoadData::LoadResult backup = SaveLoadData::LoadBackup();
+  const bool fromBackup = backup.status == SaveLoadData::LoadResult::Status::Loaded;
+  Data = fromBackup ? std::move(backup.data) : std::make_unique<GameData>();
+  Log::Error("Save file could not be used (" + why + "); " +
+             (fromBackup ? "going on from the last good copy" : "starting from the default record"));
+  if (rewrite && !memoryOnly_) SaveLoadData::SaveData(*Data);
+  if (!fromBackup) Log::Debug("Default");
 }
 
 void DataManager::SetCoins(int coins, Text* text) {
@@ -49,10 +73,12 @@ void DataManager::SetCoins(int coins, Text* text) {
 int DataManager::GetCoins() const { return Data && Data->m_PlayerData ? Data->m_PlayerData->PlayerCoins : 0; }
 
 void DataManager::Save() {
-  if (Data) SaveLoadData::SaveData(*Data);
+  if (Data && !memoryOnly_) SaveLoadData::SaveData(*Data);
 }
 
-void DataManager::Load() { Data = SaveLoadData::LoadData(); }
+void DataManager::Load() {
+  if (!memoryOnly_) Data = SaveLoadData::LoadData();
+}
 
 void DataManager::SaveAndLoad() {
   Save();
@@ -123,3 +149,5 @@ void DataManager::Reflect(TypeBuilder<DataManager>& t) {
       .Operation("UnlockAllLevels", &DataManager::UnlockAllLevels)
       .Operation("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 }
+
+BC_REGISTER(DataManager)

@@ -29,6 +29,9 @@ class DataManager : public engine::Behaviour {
   void Save();
   void Load();
   void SaveAndLoad();
+  // True when this run may not write the save (another instance holds the data folder, or the
+  // file is there but unreadable): Save, Load and SaveAndLoad then keep `Data` in memory only.
+  bool MemoryOnly() const { return memoryOnly_; }
   bool LevelIsUnlock(int Episodeindex, int Levelindex) const;
   std::string CurrentLevelScene() const;
   // In memory only: a later Save writes it.
@@ -40,5 +43,8 @@ class DataManager : public engine::Behaviour {
 
  private:
   EpisodeData* Episode(int index) const;
+  // A copy to play on when the save cannot be used: the last good one, else the default record.
+  void UseBackupOrDefault(const std::string& why, bool rewrite);
+  bool memoryOnly_ = false;
   static inline engine::Ref<DataManager> _Instance;
 };

@@ -3,61 +3,96 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/PersistentData.h"
+#include "platform/files/TerminalText.h"
 #include "shell/GameDataNrbf.h"
-
-#include <filesystem>
 
 using engine::Log;
 using engine::PersistentData;
+using engine::TerminalText;
 
-std::string SaveLoadData::SavePath() { return PersistentData::Path() + "/" + fileName; }
-
-bool SaveLoadData::FileCheck() {
-  std::error_code ec;
-  return std::filesystem::exists(SavePath(), ec);
+std::string SaveLoadData::SavePath() {
+  const std::string& folder = PersistentData::Path();
+  return folder.empty() ? std::string() : folder + "/" + fileName;
 }
 
+bool SaveLoadData::FileCheck() { return PersistentData::Exists(SavePath()); }
+
 bool SaveLoadData::SaveData(const GameData& data) {
-  if (!PersistentData::WriteFileAtomically(SavePath(), GameDataNrbf::Encode(data))) {
-    Log::Error("Could not write the save file " + SavePath());
-    return false;
+  const std::string path = SavePath();
+  std::string why;
+  if (path.empty() || !PersistentData::Writable()) {
+    why = PersistentData::Problem();
+  } else {
+    // The file being replaced becomes the ".bak" only when it still holds a whole record.
+    auto holdsARecord = [](std::string_view old) {
+      GameData ignored = GameData::Blank();
+      std::string problem;
+      return GameDataNrbf::Decode(old, ignored, problem) == GameDataNrbf::DecodeResult::Ok;
+    };
+    if (PersistentData::WriteFileAtomically(path, GameDataNrbf::Encode(data), &why, holdsARecord)) return true;
   }
-  return true;
+  Log::Error("Could not write the save file " + (path.empty() ? std::string(fileName) : path) + ": " + why);
+  return false;
 }
 
 std::unique_ptr<GameData> SaveLoadData::LoadData() { return LoadDataReporting().data; }
 
 SaveLoadData::LoadResult SaveLoadData::LoadDataReporting() {
-  LoadResult result;
   if (!FileCheck()) {
     Log::Error("No File Found");
-    return result;
+    return {};
   }
+  LoadResult result = LoadFrom(SavePath());
+  if (result.status == LoadResult::Status::Damaged || result.status == LoadResult::Status::Unreadable) {
+    Log::Warning("Save file " + SavePath() + " rejected: " + result.problem);
+  }
+  return result;
+}
+
+SaveLoadData::LoadResult SaveLoadData::LoadBackup() {
   const std::string path = SavePath();
+  if (path.empty()) return {};
+  return LoadFrom(PersistentData::BackupPath(path));
+}
+
+SaveLoadData::LoadResult SaveLoadData::LoadFrom(const std::string& path) {
+  LoadResult result;
   std::string bytes;
   const size_t maxBytes = GameDataNrbf::Limits().maxBytes;
-  if (!PersistentData::ReadFile(path, bytes, maxBytes)) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    result.problem = !ec && size > maxBytes
-                         ? "file of " + std::to_string(size) + " bytes is larger than the limit"
-                         : "file cannot be read";
-    result.status = LoadResult::Status::Damaged;
-  } else {
-    auto data = std::make_unique<GameData>(GameData::Blank());
-    switch (GameDataNrbf::Decode(bytes, *data, result.problem)) {
-      case GameDataNrbf::DecodeResult::Ok:
-        result.status = LoadResult::Status::Loaded;
-        result.data = std::move(data);
-        return result;
-      case GameDataNrbf::DecodeResult::NotGameData:
-        result.status = LoadResult::Status::NotGameData;
-        return result;
-      case GameDataNrbf::DecodeResult::Rejected:
-        result.status = LoadResult::Status::Damaged;
-        break;
-    }
+  const PersistentData::ReadResult read = PersistentData::Read(path, bytes, maxBytes);
+  using ReadStatus = PersistentData::ReadStatus;
+  switch (read.status) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::Missing:
+      result.status = LoadResult::Status::NoFile;
+      return result;
+    case ReadStatus::Failed:
+      result.status = LoadResult::Status::Unreadable;
+      result.problem = "file cannot be read (" + read.error + ")";
+      return result;
+    case ReadStatus::TooLarge:
+      result.status = LoadResult::Status::Damaged;
+      result.problem = "file is larger than the limit (" + read.error + ")";
+      return result;
+    case ReadStatus::NotRegular:
+      result.status = LoadResult::Status::Damaged;
+      result.problem = "not a regular file";
+      return result;
   }
-  Log::Warning("Save file " + path + " rejected: " + result.problem);
+  auto data = std::make_unique<GameData>(GameData::Blank());
+  switch (GameDataNrbf::Decode(bytes, *data, result.problem)) {
+    case GameDataNrbf::DecodeResult::Ok:
+      result.status = LoadResult::Status::Loaded;
+      result.data = std::move(data);
+      break;
+    case GameDataNrbf::DecodeResult::NotGameData:
+      result.status = LoadResult::Status::NotGameData;
+      break;
+    case GameDataNrbf::DecodeResult::Rejected:
+      result.status = LoadResult::Status::Damaged;
+      break;
+  }
+  result.problem = TerminalText::Escape(result.problem);
   return result;
 }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCases[] = {"default", "unicode", "extremes", "empty", "nulls", "many"};
+const char* const kCases[] = {"default", "unicode", "extremes", "empty", "nulls", "lengths", "many"};
 
 // Mirrors Case() in tests/shell/mono/SavePeer.cs.
 GameData Case(const std::string& name) {
@@ -58,6 +58,11 @@ GameData Case(const std::string& name) {
     d.m_EpisodeData->push_back(std::nullopt);
     d.m_EpisodeData->push_back(EpisodeData(3, false));
     d.m_EpisodeData->push_back(noLevels);
+  } else if (name == "lengths") {
+    levels[0]->LevelSceneName = std::string(127, 'a');
+    levels[1]->LevelSceneName = std::string(128, 'b');
+    levels[2]->LevelSceneName = std::string(16383, 'c');
+    levels[3]->LevelSceneName = std::string(16384, 'd');
   } else if (name == "many") {
     auto& episode = (*d.m_EpisodeData)[0];
     episode = EpisodeData(300, true);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <vector>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -73,11 +75,14 @@ TEST_F(SaveLoadDataTest, SavedRecordLoadsBackFromTamselData) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(*loaded, record);
 
-  // A second save replaces the first, and nothing is left beside it.
+  // A second save replaces the first, which stays as the last good copy; no temporary file is left.
   record.m_PlayerData->PlayerCoins = 200;
   ASSERT_TRUE(SaveLoadData::SaveData(record));
   EXPECT_EQ(SaveLoadData::LoadData()->m_PlayerData->PlayerCoins, 200);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Tamsel.Data", "Tamsel.Data.bak", "burgercorner.lock"}));
+  EXPECT_EQ(SaveLoadData::LoadBackup().data->m_PlayerData->PlayerCoins, 100);
   EXPECT_TRUE(Log::Captured().empty());
 }
 
@@ -128,22 +133,31 @@ TEST_F(SaveLoadDataTest, KillingTheGameMidSaveNeverLosesTheSave) {
   first.m_PlayerData->PlayerCoins = 1;
   ASSERT_TRUE(SaveLoadData::SaveData(first));
   std::mt19937 random(7);
+  // Every other round two games save at once on the one folder: the folder's lock lets one write.
+  PersistentData::SetPath(folder_ + "/parent");
   for (int round = 0; round < 20; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      GameData record;
-      for (int32_t coins = 2;; ++coins) {
-        record.m_PlayerData->PlayerCoins = coins;
-        SaveLoadData::SaveData(record);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 1 + round % 2; ++writer) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PersistentData::SetPath(folder_);
+        GameData record;
+        for (int32_t coins = 2;; ++coins) {
+          record.m_PlayerData->PlayerCoins = writer == 0 ? coins : -coins;
+          SaveLoadData::SaveData(record);
+        }
       }
+      children.push_back(child);
     }
     ::usleep(std::uniform_int_distribution<useconds_t>(200, 20000)(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    for (pid_t child : children) ::kill(child, SIGKILL);
+    for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    PersistentData::SetPath(folder_);
     auto loaded = SaveLoadData::LoadDataReporting();
     ASSERT_EQ(loaded.status, Status::Loaded) << "round " << round << ": " << loaded.problem;
-    EXPECT_GE(loaded.data->m_PlayerData->PlayerCoins, 1);
+    EXPECT_NE(loaded.data->m_PlayerData->PlayerCoins, 0);
+    PersistentData::SetPath(folder_ + "/parent");
   }
+  PersistentData::SetPath(folder_);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -64,7 +65,8 @@ class Savetool : public testing::Test {
   Outcome Tool(const std::string& args) {
     Outcome run;
     const fs::path err = dir_ / "stderr.txt";
-    FILE* pipe = ::popen(("'" + tool_.string() + "' " + args + " 2>'" + err.string() + "'").c_str(), "r");
+    // `timeout` turns a tool that waits on a FIFO into a failure instead of a hung suite.
+    FILE* pipe = ::popen(("timeout 20 '" + tool_.string() + "' " + args + " 2>'" + err.string() + "'").c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     size_t n;
@@ -148,7 +150,7 @@ TEST_F(Savetool, RefusesBadInputWithOneLineAndStatusOne) {
   };
   const std::string json = kDefaultJson;
   const Case cases[] = {
-      {"dump of a missing file", "", "dump " + Path("missing.bin"), "cannot be read"},
+      {"dump of a missing file", "", "dump " + Path("missing.bin"), "no such file"},
       {"dump of a text file", "", "dump " + Path("text.bin"), "serialization header"},
       {"dump of a cut file", "", "dump " + Path("cut.bin"), "truncated"},
       {"not JSON", "{\"m_PlayerData\":", "", "parse error"},
@@ -180,3 +182,74 @@ TEST_F(Savetool, RefusesBadInputWithOneLineAndStatusOne) {
     EXPECT_FALSE(fs::exists(dir_ / "out.bin")) << c.what;
   }
 }
+
+TEST_F(Savetool, WritesOnlyWhatTheGameReadsBackAndOnlyOverRegularFiles) {
+  const std::string json = kDefaultJson;
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string out = json;
+    out.replace(out.find(from), from.size(), to);
+    return out;
+  };
+  std::string longArray = "[";
+  for (int i = 0; i < 70000; ++i) longArray += i ? ",null" : "null";
+  longArray += "]";
+  WriteAll(dir_ / "victim", "precious");
+  fs::create_symlink(dir_ / "victim", dir_ / "link.bin");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder.bin");
+  struct Case {
+    const char* what;
+    std::string json;
+    std::string out;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a 70,000-byte string", replaced(R"("Level1")", "\"" + std::string(70000, 'x') + "\""), "out.bin",
+       "could not read this record back"},
+      {"a 70,000-element array", json.substr(0, json.find(R"("m_EpisodeData":)")) + R"("m_EpisodeData":)" + longArray + "}",
+       "out.bin", "could not read this record back"},
+      {"a FIFO as OUT", json, "fifo.bin", "not a regular file"},
+      {"a link as OUT", json, "link.bin", "not a regular file"},
+      {"a folder as OUT", json, "folder.bin", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir_ / "in.json", c.json);
+    const Outcome run = Tool("write " + Path("in.json") + " " + Path(c.out));
+    EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin")) << c.what;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.bin"));
+  EXPECT_EQ(ReadAll(dir_ / "victim"), "precious");
+
+  // A FIFO as the file to read is refused at once too.
+  const Outcome dump = Tool("dump " + Path("fifo.bin"));
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_NE(dump.err.find("not a regular file"), std::string::npos) << dump.err;
+  const Outcome fromFifo = Tool("write " + Path("fifo.bin") + " " + Path("out.bin"));
+  EXPECT_EQ(fromFifo.status, 1);
+  EXPECT_NE(fromFifo.err.find("not a regular file"), std::string::npos) << fromFifo.err;
+
+  // Nothing half-written is left beside OUT by any of these.
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(Savetool, TextFromTheFileReachesTheTerminalEscaped) {
+  // A class name that would clear the screen if printed as it stands.
+  std::string bytes = GameDataNrbf::Encode(GameData());
+  const std::string name = "PlayerData";
+  const std::string hostile = "\x1b[2Jhacked";
+  ASSERT_EQ(hostile.size(), name.size());
+  for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+    if (at >= 2 && bytes.compare(at - 2, 2, "m_") == 0) continue;  // the member's own name stays
+    bytes.replace(at, name.size(), hostile);
+  }
+  WriteAll(dir_ / "hostile.bin", bytes);
+  const Outcome run = Tool("dump " + Path("hostile.bin"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "raw escape byte on the terminal";
+  EXPECT_NE(run.err.find("\\x1B[2Jhacked"), std::string::npos) << run.err;
+}
+

@@ -4,6 +4,7 @@
 // JSON objects carry the record's fields in declaration order under their own names; null stands
 // for a null reference. Unreadable input gives a one-line reason on stderr and exit status 1.
 #include "platform/files/PersistentData.h"
+#include "platform/files/TerminalText.h"
 #include "shell/GameData.h"
 #include "shell/GameDataNrbf.h"
 
@@ -231,19 +232,26 @@ GameData FromJson(const Json& j) {
 
 // ---- commands ----
 
+// Reasons can carry bytes from the files (class names, strings): escaped, never sent raw.
 int Fail(const std::string& reason) {
-  std::string line = reason;
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::cerr << "savetool: " << line << "\n";
+  std::cerr << "savetool: " << engine::TerminalText::Escape(reason) << "\n";
   return 1;
+}
+
+std::string ReadProblem(const engine::PersistentData::ReadResult& read) {
+  using Status = engine::PersistentData::ReadStatus;
+  switch (read.status) {
+    case Status::Missing: return "no such file";
+    case Status::NotRegular: return "not a regular file";
+    case Status::TooLarge: return "too large (" + read.error + ")";
+    default: return "cannot be read (" + read.error + ")";
+  }
 }
 
 int Dump(const std::string& file) {
   std::string bytes;
-  if (!engine::PersistentData::ReadFile(file, bytes, GameDataNrbf::Limits().maxBytes))
-    return Fail(file + ": cannot be read, or is too large");
+  const auto read = engine::PersistentData::Read(file, bytes, GameDataNrbf::Limits().maxBytes);
+  if (!read.ok()) return Fail(file + ": " + ReadProblem(read));
   GameData data = GameData::Blank();
   std::string problem;
   if (GameDataNrbf::Decode(bytes, data, problem) != GameDataNrbf::DecodeResult::Ok)
@@ -254,7 +262,8 @@ int Dump(const std::string& file) {
 
 int Write(const std::string& in, const std::string& out) {
   std::string text;
-  if (!engine::PersistentData::ReadFile(in, text)) return Fail(in + ": cannot be read, or is too large");
+  const auto read = engine::PersistentData::Read(in, text, 16u << 20);
+  if (!read.ok()) return Fail(in + ": " + ReadProblem(read));
   GameData data = GameData::Blank();
   try {
     data = FromJson(Json::parse(text));
@@ -263,8 +272,20 @@ int Write(const std::string& in, const std::string& out) {
   } catch (const BadJson& e) {
     return Fail(in + ": " + e.what());
   }
-  if (!engine::PersistentData::WriteFileAtomically(out, GameDataNrbf::Encode(data)))
-    return Fail(out + ": cannot be written");
+  // Only what the game would load back is written: a record past the reader's limits (a string
+  // or array too long, too many records) is refused here rather than found unreadable later.
+  const std::string bytes = GameDataNrbf::Encode(data);
+  GameData check = GameData::Blank();
+  std::string problem;
+  if (GameDataNrbf::Decode(bytes, check, problem) != GameDataNrbf::DecodeResult::Ok)
+    return Fail(in + ": the game could not read this record back (" + problem + "); nothing written");
+  if (engine::PersistentData::Exists(out)) {
+    std::string ignored;
+    if (engine::PersistentData::Read(out, ignored, 1).status == engine::PersistentData::ReadStatus::NotRegular)
+      return Fail(out + ": exists and is not a regular file; not replacing it");
+  }
+  std::string why;
+  if (!engine::PersistentData::WriteFileAtomically(out, bytes, &why)) return Fail(out + ": cannot be written (" + why + ")");
   return 0;
 }
 

@@ -17,14 +17,15 @@ STEEL, STEEL_DARK, MINT, TOMATO, MUSTARD, ESPRESSO, CREAM = (
     "#b8c2cc", "#6b7785", "#5cc8a8", "#e8553d", "#f4b63f", "#3b2a2f", "#fff3dc")
 BOX_PAPER, BOX_STRIPE, MONEY, MONEY_DARK = "#f6d39a", "#e8553d", "#7ccf6b", "#3f8f4a"
 
-# Where the kitchen is (make_gameplay's shop: grill at x -3.5, burger station at x -0.5, both at z 3.8).
-PAN = (-3.8, 1.07, 3.8)
-BOARD = (-0.5, 1.06, 3.8)
-PATTY_STACK = (-1.55, 1.0, 3.75)
-CHEESE_STACK = (0.3, 1.0, 3.55)
-SPINACH_BOWL = (0.62, 1.0, 3.55)
-COUNTER_DROP = (-1.2, 1.16, -1.5)   # the green delivery spot on the counter
-CASH_SPOT = (1.05, 1.16, -1.72)     # by the till
+# Where the kitchen is (gameplay_shop: grill at x -3.5 and burger station at x -0.5 along the back
+# wall, tops at y 1.0; the dispensers on the side table by the left wall; the counter top at 1.1).
+PAN = (-3.8, 1.0, 3.8)
+BOARD = (-0.5, 1.03, 3.8)
+PATTY_STACK = (-5.45, 1.0, 0.7)
+CHEESE_STACK = (-5.45, 1.0, 1.5)
+SPINACH_BOWL = (-5.45, 1.0, 2.3)
+COUNTER_DROP = (-1.2, 1.1, -1.5)   # the hand-over spot on the counter
+CASH_SPOT = (1.05, 1.1, -1.72)     # by the till
 ORDER_POINT = (1.05, 0.05, -2.45)   # in front of the till
 
 # Customers come along the pavement, in through the door to the till, and leave the other way.

@@ -17,14 +17,19 @@ OAK, OAK_DARK, TOMATO, MUSTARD, CREAM, MINT, ESPRESSO = "#b9834f", "#8a5a34", "#
 KINDS = [
     # (category, label, item colour, item mesh, item scale)
     ("Buns", "Buns", MUSTARD, "sphere", (0.2, 0.11, 0.2)),
-    ("KetchUp", "Ketchup", TOMATO, "cylinder", (0.09, 0.24, 0.09)),
-    ("Mayo", "Mayo", CREAM, "cylinder", (0.09, 0.24, 0.09)),
+    ("KetchUp", "Ketchup", TOMATO, "cylinder", (0.09, 0.13, 0.09)),
+    ("Mayo", "Mayo", CREAM, "cylinder", (0.09, 0.13, 0.09)),
 ]
 SLOTS = 3
 SHELF_POS = (5.4, 0, 0.5)          # the shelf unit along the right wall (make_gameplay's "Shelves")
 BOARD_HEIGHTS = [1.5, 0.95, 0.4]   # top to bottom
 SLOT_Z = [-0.9, 0.0, 0.9]
 BOX_SPAWNS = [(-4.4, 0.35, -7.6), (-3.0, 0.35, -8.3), (-1.6, 0.35, -7.6)]  # beside the delivery van
+
+
+def half_height(shape, scale):
+    """Half the height of a built-in mesh at a scale (cylinders are 2 m tall, the rest 1 m)."""
+    return scale[1] if shape == "cylinder" else scale[1] * 0.5
 
 
 def t(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
@@ -56,7 +61,8 @@ def box_template(kind, label, color, shape, scale):
     for i in range(SLOTS):
         x = (i - 1) * 0.13
         items.append(obj(f"Item{i}", [{"type": "MeshRenderer", "mesh": shape, "material": color}],
-                         transform=t((x, 0.22 + scale[1] * 0.5, 0), scale=tuple(s * 0.8 for s in scale)), id=f"{root}Item{i}"))
+                         transform=t((x, 0.04 + 0.8 * half_height(shape, scale), 0), scale=tuple(s * 0.8 for s in scale)),
+                         id=f"{root}Item{i}"))
     return obj(f"FoodBox {label}", [
         {"type": "BoxCollider", "size": [0.55, 0.36, 0.4], "center": [0, 0.18, 0]},
         {"type": "Rigidbody", "mass": 2},
@@ -87,10 +93,10 @@ def shelved_item(kind, label, color, shape, scale):
     """What a filled slot shows: an item the burger station takes by hand."""
     return obj(f"Shelved {label}", [
         {"type": "MeshRenderer", "mesh": shape, "material": color},
-        {"type": "BoxCollider"},
+        {"type": "BoxCollider", "size": [1, 2 if shape == "cylinder" else 1, 1]},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "PickMe", "makeIncreaser": kind != "Buns", "Definer": {"ref": f"shelved{kind}"}},
-    ], transform=t((0, scale[1] * 0.5, 0), scale=scale), id=f"shelved{kind}", active=False)
+    ], transform=t(scale=scale), id=f"shelved{kind}", active=False)
 
 
 # --- shelves --------------------------------------------------------------------------------------
@@ -109,12 +115,13 @@ def shelf_slots():
             ], [
                 # The ghost of the item the slot waits for.
                 obj("Ghost", [{"type": "MeshRenderer", "mesh": shape, "material": color + "55"}],
-                    transform=t((0, scale[1] * 0.5, 0), scale=scale), id=f"{sid}Ghost"),
-                obj("Anchor", [], id=f"{sid}Anchor"),
+                    transform=t((0, half_height(shape, scale), 0), scale=scale), id=f"{sid}Ghost"),
+                # Where the placed item's centre comes to rest (and its home spot): on the board.
+                obj("Anchor", [], transform=t((0, half_height(shape, scale), 0)), id=f"{sid}Anchor"),
             ], transform=t((-0.05, 0.03, z)), id=sid, layer=INTERACTABLE))
             anchors.append(sid)
         preview = obj("Preview", [], [
-            mesh("Glow", (0, 0.18, 0), (0.95, 0.4, 3.25), MINT + "50"),
+            mesh("Glow", (0, 0.01, 0), (0.95, 0.02, 3.25), MINT + "90"),
             mesh("Tag", (-0.47, 0.1, 0), (0.02, 0.12, 0.6), MINT),
         ], id=f"preview{kind}", active=False)
         boards.append(obj(f"{label} Slots", [], slots + [preview],
@@ -169,6 +176,10 @@ def doors():
         trigger("Outside", (0, 1.1, -1.3), (3.0, 2.2, 1.6), swing(False, True), id="doorOutside"),
         trigger("Inside", (0, 1.1, 1.3), (3.0, 2.2, 1.6), swing(True, False), id="doorInside"),
         trigger("Around", (0, 1.1, 0), (3.4, 2.2, 5.0), on_exit=close),
+        # The first time in: what the day is about. The volume switches itself off.
+        trigger("FirstTimeIn", (0, 1.1, 1.0), (3.0, 2.2, 0.6),
+                [call("gamePlayManager", "HandleTextHint", "GamePlayManager", " Carry The Boxes In And Stock The Shelves "),
+                 call("firstTimeIn", "SetActive", argument=False)], id="firstTimeIn"),
     ], transform=t((0, 0, -5.0)))
 
 

@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+constexpr float kMinDt = 1e-4f;
+constexpr float kMaxDt = 1.0f;
+
 bool ParseLong(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -53,7 +56,12 @@ const char* RunOptionsHelp() {
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
-         "  --log                force log output on\n";
+         "  --quality Q          renderer quality: auto (default; low on a software rasteriser), low, high\n"
+         "  --view-model FILE    show a glTF model (.glb/.gltf) on a turntable instead of the game\n"
+         "  --anim NAME          the clip the model viewer plays (default: the first)\n"
+         "  --log                force log output on\n"
+         "  --ads-log            print why each ad request did or did not show an ad\n"
+         "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
 }
 
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& help, std::string& error) {
@@ -102,6 +110,18 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.level = static_cast<int>(n);
     } else if (flag == "--log") {
       o.log = true;
+    } else if (flag == "--ads-log") {
+      o.adsLog = true;
+    } else if (flag == "--services") {
+      if (i + 1 >= argc) {
+        error = "missing value for --services";
+        return false;
+      }
+      o.servicesUrl = argv[++i];
+      if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0) {
+        error = "bad value for --services: " + o.servicesUrl + " (expected an http or https address)";
+        return false;
+      }
     } else if (flag == "--physics-debug") {
       o.physicsDebug = true;
     } else if (flag == "--window") {
@@ -122,6 +142,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.scene = v;
+    } else if (flag == "--quality") {
+      if (!value(v)) return false;
+      if (v != "auto" && v != "low" && v != "high") {
+        error = "bad value for --quality: " + v + " (auto, low or high)";
+        return false;
+      }
+      o.quality = v;
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       long n = 0;
@@ -141,11 +168,14 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     } else if (flag == "--dt") {
       if (!value(v)) return false;
       double d = 0;
-      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
-        error = "bad value for --dt: " + v + " (seconds, above 0 and at most 1)";
+      // Checked on the float that is kept: 1e-300 is a fine double but 0 as a float, and a zero
+      // step would never reach --seconds.
+      const float stored = ParseDouble(v, d) ? static_cast<float>(d) : 0.0f;
+      if (!(stored >= kMinDt && stored <= kMaxDt)) {
+        error = "bad value for --dt: " + v + " (seconds, from 0.0001 to 1)";
         return false;
       }
-      o.dt = static_cast<float>(d);
+      o.dt = stored;
     } else if (flag == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -156,6 +186,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--view-model" || flag == "--anim") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for " + flag + ": empty";
+        return false;
+      }
+      (flag == "--anim" ? o.viewAnim : o.viewModel) = v;
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       if (v.empty()) {

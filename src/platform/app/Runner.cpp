@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -20,6 +22,15 @@ BackendFactory& Factory() {
   static BackendFactory factory;
   return factory;
 }
+
+bool HasDisplay() {
+  // An explicit video driver (a test harness, a kiosk on KMS) is the caller's decision.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name); v && *v) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 static std::vector<std::string>& ScreenshotRequests() {
@@ -35,11 +46,25 @@ BackendFactory GetBackendFactory() { return Factory(); }
 int RunGame(const RunOptions& options, const RunHooks& hooks) {
   if (options.log) Log::ForceOn();
   if (!options.dataDir.empty()) PersistentData::SetPath(options.dataDir);
+  if (PersistentData::Path().empty()) {
+    std::fprintf(stderr, "burgercorner: %s\n", PersistentData::Problem().c_str());
+    return 1;
+  }
+  if (!PersistentData::Writable()) {
+    std::fprintf(stderr, "burgercorner: %s; this instance keeps its progress in memory only\n",
+                 PersistentData::Problem().c_str());
+  }
   Input::SetMouseAsTouch(options.touch);
   Random::Seed(options.seed ? *options.seed : Random::ClockSeed());
   Log::Debug("Random seed " + std::to_string(Random::CurrentSeed()) + " (--seed repeats this run)");
 
   std::unique_ptr<Backend> backend;
+  if (!options.headless && !options.offscreen && !HasDisplay()) {
+    std::fprintf(stderr,
+                 "burgercorner: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                 "use --offscreen to render without one, or --headless to run without rendering\n");
+    return 2;
+  }
   if (!options.headless) {
     if (!Factory()) {
       std::fprintf(stderr, "burgercorner: this build has no renderer; use --headless\n");
@@ -62,6 +87,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     std::fprintf(stderr, "burgercorner: unknown scene: %s\n", options.scene.c_str());
     return 2;
   }
+  bool firstFrame = true;
 
   const bool realTime = backend && backend->RealTime() && !options.dt;
   const float fixedDt = options.dt.value_or(1.0f / 60.0f);
@@ -83,6 +109,18 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     if (hooks.beforeFrame) hooks.beforeFrame(world);
     world.Frame(dt);
     ++frames;
+    if (firstFrame) {
+      // The first scene switches in at the end of the first frame: a scene that could not be read
+      // or parsed must stop the run, not leave an empty world playing.
+      firstFrame = false;
+      if (hooks.startProblem) {
+        if (const std::string problem = hooks.startProblem(); !problem.empty()) {
+          std::fprintf(stderr, "burgercorner: %s\n", problem.c_str());
+          world.SendApplicationQuit();
+          return 1;
+        }
+      }
+    }
     if (backend) backend->Render(world);
 
     const double t = world.GetTime().unscaledTime;
@@ -118,6 +156,13 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     }
   }
   world.SendApplicationQuit();
+  // A shot whose time never came is a failed request, not a quiet success.
+  const double endedAt = world.GetTime().unscaledTime;
+  for (const ScreenshotRequest& shot : shots) {
+    std::fprintf(stderr, "burgercorner: no screenshot taken for %s: the run ended at %.3f s, before %.3f s\n",
+                 shot.path.c_str(), endedAt, shot.atSeconds);
+    exitCode = 1;
+  }
   if (hooks.exitStatus) {
     if (const int status = hooks.exitStatus(); status != 0) exitCode = status;
   }

@@ -9,10 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/DelayedCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSystem.h"
 
@@ -136,26 +139,19 @@ class World {
   void CancelDelayedCalls(const Behaviour& owner, const std::string* operation);
   bool HasDelayedCall(const Behaviour& owner, const std::string* operation) const;
 
-  // Internal: slot lookup for Ref<T>.
-  Object* Lookup(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-  }
-
-  // Internal, for GameObject/Behaviour.
+ private:
+  // --- internal hooks: only the engine's own object classes call these ------------------------------
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+  friend Object* detail::ResolveObject(uint32_t worldSerial, ObjectId id);
+  // Slot lookup for Ref<T>.
+  Object* Lookup(ObjectId id) const { return slots_.Get(id.index, id.generation); }
   void OnComponentAdded(Component& c);
   void SetObjectActive(GameObject& g, bool active);
   void SetBehaviourEnabled(Behaviour& b, bool enabled);
   void MarkHierarchyChanged(GameObject& g);
 
- private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
-  struct RoutineEntry;
-  struct DelayedCall;
   struct PendingDestroy {
     Ref<Object> target;
     double due;
@@ -171,8 +167,6 @@ class World {
   void DisableBehaviour(Behaviour& b);
   void AwakeBehaviour(Behaviour& b);
   void RunStarts();
-  void TickRoutines();
-  void TickDelayedCalls();
   void ProcessDestroys();
   void FreeObject(Object& o);
   void FreeGameObject(GameObject& g);
@@ -188,8 +182,7 @@ class World {
   TimeState time_;
   double fixedAccumulator_ = 0;
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  SlotPool<Object*> slots_;  // what Ref<T> resolves through; the world owns the objects themselves
   std::vector<GameObject*> objects_;  // creation order; nulls compacted at the end of the frame
   size_t liveObjects_ = 0;
 
@@ -201,9 +194,8 @@ class World {
   std::vector<Ref<Component>> batchComponents_;
   std::vector<PendingDestroy> destroyQueue_;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
+  RoutineScheduler routines_;
+  DelayedCalls delayedCalls_;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;

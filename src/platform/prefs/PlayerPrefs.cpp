@@ -4,11 +4,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/PersistentData.h"
+#include "platform/files/TerminalText.h"
 #include "platform/prefs/PrefsFile.h"
 
-#include <cerrno>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -24,6 +23,9 @@ struct Store {
   // Memory is ahead of the file after a failed write, so an "unchanged" value must still be written.
   bool diskBehind = false;
   bool reportedWriteFailure = false;
+  // The file is there but could not be read (permission, I/O error): it is not ours to replace,
+  // so this run keeps every change in memory.
+  bool memoryOnly = false;
 };
 
 Store& TheStore() {
@@ -32,10 +34,28 @@ Store& TheStore() {
 }
 
 std::string FileIn(const std::string& folder) {
+  if (folder.empty()) return {};
   std::string path = folder;
   path += '/';
   path += PlayerPrefs::kFileName;
   return path;
+}
+
+bool Decodes(std::string_view bytes) {
+  PrefsFile::Values ignored;
+  std::string problem;
+  return PrefsFile::Decode(bytes, ignored, problem);
+}
+
+// The last good copy, when the file itself cannot be used. False when there is none worth using.
+bool LoadBackup(Store& store, const std::string& path, std::string& note) {
+  std::string bytes;
+  std::string problem;
+  const std::string backup = PersistentData::BackupPath(path);
+  if (!PersistentData::Read(backup, bytes, kMaxFileSize).ok()) return false;
+  if (!PrefsFile::Decode(bytes, store.values, problem)) return false;
+  note = "using the last good copy " + backup;
+  return true;
 }
 
 void LoadLocked(Store& store, const std::string& folder) {
@@ -44,26 +64,38 @@ void LoadLocked(Store& store, const std::string& folder) {
   store.loaded = true;
   store.diskBehind = false;
   store.reportedWriteFailure = false;
+  store.memoryOnly = false;
 
   const std::string path = FileIn(folder);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-    return;  // first run: an empty store
-  }
-
   std::string bytes;
   std::string problem;
-  if (!PersistentData::ReadFile(path, bytes, kMaxFileSize)) {
-    problem = "unreadable or larger than " + std::to_string(kMaxFileSize) + " bytes";
-  } else if (PrefsFile::Decode(bytes, store.values, problem)) {
+  const PersistentData::ReadResult read = PersistentData::Read(path, bytes, kMaxFileSize);
+  if (read.status == PersistentData::ReadStatus::Missing) return;  // first run: an empty store
+  std::string fallback;
+  if (read.status == PersistentData::ReadStatus::Failed) {
+    // Not damage: the file may be perfectly good. Leave it exactly as it is.
+    store.memoryOnly = true;
+    if (!LoadBackup(store, path, fallback)) fallback = "starting with an empty store";
+    Log::Error("PlayerPrefs: cannot read " + path + " (" + read.error + "); " + fallback +
+               " and keeping changes in memory only, without touching the file");
     return;
   }
-  // Keep the damaged file for whoever wants to look at it; the next write starts a fresh one.
-  const std::string aside = PersistentData::MoveAside(path);
-  std::string message = "PlayerPrefs: " + path + " is damaged (" + problem + "); ";
-  message += aside.empty() ? "could not move it aside, it will be replaced on the next write"
-                           : "moved it to " + aside;
-  message += "; starting with an empty store";
+  if (read.ok()) {
+    if (PrefsFile::Decode(bytes, store.values, problem)) return;
+  } else {
+    problem = read.error;
+  }
+  // Damaged or not a file at all: keep it for whoever wants to look at it (never delete it), and
+  // go on from the last good copy, else from empty. A second instance leaves the folder alone.
+  std::string message = "PlayerPrefs: " + path + " is damaged (" + TerminalText::Escape(problem) + "); ";
+  if (PersistentData::Writable()) {
+    const std::string aside = PersistentData::MoveAside(path);
+    message += aside.empty() ? "could not move it aside" : "moved it to " + aside;
+  } else {
+    message += "left in place (" + PersistentData::Problem() + ")";
+  }
+  message += "; ";
+  message += LoadBackup(store, path, fallback) ? fallback : "starting with an empty store";
   Log::Error(message);
 }
 
@@ -97,7 +129,12 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
   it->second = value;
 
   const std::string path = FileIn(store.folder);
-  if (PersistentData::WriteFileAtomically(path, PrefsFile::Encode(store.values))) {
+  std::string why;
+  if (store.memoryOnly) {
+    why = "its file could not be read";
+  } else if (path.empty() || !PersistentData::Writable()) {
+    why = PersistentData::Problem();
+  } else if (PersistentData::WriteFileAtomically(path, PrefsFile::Encode(store.values), &why, Decodes)) {
     store.diskBehind = false;
     store.reportedWriteFailure = false;
     return;
@@ -106,8 +143,8 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
   // The game may set keys every few frames; one line per run of failures is enough.
   if (!store.reportedWriteFailure) {
     store.reportedWriteFailure = true;
-    Log::Error("PlayerPrefs: could not write " + path + "; keeping \"" + key +
-               "\" in memory only until a write succeeds");
+    Log::Error("PlayerPrefs: could not write " + (path.empty() ? std::string("the store") : path) + " (" + why +
+               "); keeping \"" + TerminalText::Escape(key) + "\" in memory only until a write succeeds");
   }
 }
 

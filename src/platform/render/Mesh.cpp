@@ -53,12 +53,15 @@ Mesh::Mesh(const Mesh& other)
       colors_(other.colors_),
       triangles_(other.triangles_),
       blendShapes_(other.blendShapes_),
+      boneWeights_(other.boneWeights_),
+      bindposes_(other.bindposes_),
       bounds_(other.bounds_) {}
 
 Mesh::~Mesh() {
   GpuResources::Release(GpuObjectKind::VertexArray, gpu.vao, gpu.context);
   GpuResources::Release(GpuObjectKind::Buffer, gpu.vbo, gpu.context);
   GpuResources::Release(GpuObjectKind::Buffer, gpu.ibo, gpu.context);
+  GpuResources::Release(GpuObjectKind::Buffer, gpu.skinVbo, gpu.context);
 }
 
 void Mesh::Changed() { ++version_; }
@@ -134,6 +137,41 @@ const std::vector<Vector3>& Mesh::OutlineNormals() const {
   }
   outlineVersion_ = version_;
   return outlineNormals_;
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+  boneWeights_ = std::move(weights);
+  Changed();
+}
+
+void Mesh::SetBindposes(std::vector<Matrix4> bindposes) {
+  bindposes_ = std::move(bindposes);
+  Changed();
+}
+
+const std::vector<Mesh::BoneBox>& Mesh::BoneBounds() const {
+  if (boneBoundsVersion_ == version_ && boneBounds_.size() == bindposes_.size()) return boneBounds_;
+  boneBounds_.assign(bindposes_.size(), BoneBox{});
+  std::vector<Vector3> lo(bindposes_.size(), Vector3(1e30f)), hi(bindposes_.size(), Vector3(-1e30f));
+  if (boneWeights_.size() == vertices_.size()) {
+    for (size_t v = 0; v < vertices_.size(); ++v) {
+      for (int k = 0; k < 4; ++k) {
+        const BoneWeight& w = boneWeights_[v];
+        if (w.weight[k] <= 0 || w.index[k] >= bindposes_.size()) continue;
+        const Vector3 p(bindposes_[w.index[k]] * Vector4(vertices_[v], 1));
+        lo[w.index[k]] = glm::min(lo[w.index[k]], p);
+        hi[w.index[k]] = glm::max(hi[w.index[k]], p);
+        boneBounds_[w.index[k]].valid = true;
+      }
+    }
+  }
+  for (size_t b = 0; b < boneBounds_.size(); ++b) {
+    if (!boneBounds_[b].valid) continue;
+    boneBounds_[b].box.center = (lo[b] + hi[b]) * 0.5f;
+    boneBounds_[b].box.extents = (hi[b] - lo[b]) * 0.5f;
+  }
+  boneBoundsVersion_ = version_;
+  return boneBounds_;
 }
 
 int Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices,

@@ -28,6 +28,12 @@ struct BlendShape {
   std::vector<Vector3> deltaNormals;  // empty: normals are recomputed from the morphed faces
 };
 
+// Up to four bones move a skinned vertex; weights sum to 1 (unused slots weigh 0).
+struct BoneWeight {
+  uint16_t index[4] = {0, 0, 0, 0};
+  float weight[4] = {0, 0, 0, 0};
+};
+
 // Shapes every build knows by asset name ("box", "sphere" ...; see Primitives.h).
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, Disc, Cone };
 
@@ -79,12 +85,29 @@ class Mesh : public Asset {
   void ApplyBlendShapes(const std::vector<float>& weights, std::vector<Vector3>& outVertices,
                         std::vector<Vector3>& outNormals) const;
 
+  // --- skinning ------------------------------------------------------------------------------------
+  // Per-vertex bones and weights (one entry per vertex, or none) and the inverse bind matrix of each
+  // bone: mesh space to that bone's space at bind time. A skinned renderer supplies the bones.
+  void SetBoneWeights(std::vector<BoneWeight> weights);
+  void SetBindposes(std::vector<Matrix4> bindposes);
+  const std::vector<BoneWeight>& BoneWeights() const { return boneWeights_; }
+  const std::vector<Matrix4>& Bindposes() const { return bindposes_; }
+  bool IsSkinned() const { return !bindposes_.empty() && boneWeights_.size() == vertices_.size(); }
+  // Per bone, the box around the vertices it moves, in that bone's bind space (empty extents and
+  // `valid` false for bones that move nothing). Posed bounds transform these instead of the vertices.
+  struct BoneBox {
+    Bounds box;
+    bool valid = false;
+  };
+  const std::vector<BoneBox>& BoneBounds() const;
+
   // Bumped by every change; the GPU copy follows it.
   uint64_t Version() const { return version_; }
 
   // Backend-owned upload (see GpuResources.h).
   struct Gpu {
     uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint32_t skinVbo = 0;  // bone indices and weights, for meshes drawn skinned on the GPU
     uint32_t context = 0;
     uint64_t version = 0;
   };
@@ -98,6 +121,10 @@ class Mesh : public Asset {
   std::vector<Color> colors_;
   std::vector<uint32_t> triangles_;
   std::vector<BlendShape> blendShapes_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4> bindposes_;
+  mutable std::vector<BoneBox> boneBounds_;
+  mutable uint64_t boneBoundsVersion_ = 0;
   Bounds bounds_;
   mutable std::vector<Vector3> outlineNormals_;
   mutable uint64_t outlineVersion_ = 0;

@@ -30,7 +30,7 @@ CatalogState& State() {
 }
 
 fs::path FindFile(const fs::path& dir, std::string_view stem, std::string_view extension) {
-  if (stem.empty()) return {};
+  if (!SceneCatalog::IsPlainName(stem)) return {};
   const std::string wanted = std::string(stem) + std::string(extension);
   std::error_code ec;
   fs::path exact = dir / wanted;
@@ -85,6 +85,10 @@ void LoadBuildList() {
       continue;
     }
     const std::string name = entry.get<std::string>();
+    if (!SceneCatalog::IsPlainName(name)) {
+      problem("\"" + name + "\" is not a scene name: names are file names inside scenes/, without folders");
+      continue;
+    }
     const bool duplicate = std::any_of(s.scenes.begin(), s.scenes.end(),
                                        [&](const std::string& n) { return EqualsIgnoreCase(n, name); });
     if (duplicate) {
@@ -114,6 +118,13 @@ std::string ToLower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
+}
+
+bool SceneCatalog::IsPlainName(std::string_view name) {
+  // A name is looked up as "<folder>/<name>.scene": anything that could step out of the folder
+  // (a separator, "..", a NUL that ends the path early) is refused.
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 fs::path SceneCatalog::AssetsRoot() {

@@ -39,6 +39,9 @@ class SceneCatalog {
   // The file of a scene or prefab by name: NAME.scene / NAME.prefab, falling back to a file whose name
   // differs only in letter case. Empty when there is none.
   static std::filesystem::path FindSceneFile(std::string_view name);
+  // True for a name that stays inside its folder: not empty, not "." or "..", no '/', '\\' or NUL.
+  // Scene and prefab lookups refuse every other name.
+  static bool IsPlainName(std::string_view name);
   static std::filesystem::path FindPrefabFile(std::string_view name);
   // Every file of a kind, sorted by name (the shipped-content tests load each one).
   static std::vector<std::filesystem::path> AllSceneFiles();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/model/ModelTemplates.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneCatalog.h"
 
@@ -21,10 +22,10 @@ constexpr int kMaxJsonDepth = 256;
 
 constexpr std::string_view kObjectKeys[] = {"id",     "name",      "tag",        "layer",
                                             "active", "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"prefab", "id",        "name",      "tag",        "layer",
+constexpr std::string_view kInstanceKeys[] = {"prefab", "model", "id",        "name",      "tag",        "layer",
                                               "active", "transform", "overrides", "components", "children"};
 constexpr std::string_view kOverrideObjectKeys[] = {"path", "name", "tag", "layer", "active", "transform"};
-constexpr std::string_view kReferenceKeys[] = {"ref", "path", "prefab", "component"};
+constexpr std::string_view kReferenceKeys[] = {"ref", "path", "prefab", "model", "component"};
 
 template <size_t N>
 bool IsOneOf(const std::string& key, const std::string_view (&keys)[N]) {
@@ -238,6 +239,13 @@ void Reader::ReadHeader(const Json& doc) {
   const char* want = KindWord(options_.kind);
   const char* other = KindWord(options_.kind == FileKind::Scene ? FileKind::Prefab : FileKind::Scene);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() == "environment" && options_.kind == FileKind::Scene) {
+      // The scenes loaded on top of this one (the scene manager reads them); names only.
+      bool names = it->is_array();
+      for (const Json& n : names ? *it : Json::array()) names = names && n.is_string();
+      if (!names) Report("\"environment\" must be a list of scene names, got " + codec_detail::Describe(*it));
+      continue;
+    }
     if (it.key() != want && it.key() != "objects") Report("unknown key \"" + it.key() + "\"");
   }
   auto header = doc.find(want);
@@ -269,7 +277,7 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
     Report("expected an object, got " + codec_detail::Describe(desc));
     return;
   }
-  if (desc.contains("prefab")) {
+  if (desc.contains("prefab") || desc.contains("model")) {
     ReadInstance(desc, parent, parentPath);
     return;
   }
@@ -291,15 +299,20 @@ void Reader::ReadObject(const Json& desc, Transform* parent, const std::string& 
 }
 
 void Reader::ReadInstance(const Json& desc, Transform* parent, const std::string& parentPath) {
-  const Json& prefabValue = desc["prefab"];
-  if (!prefabValue.is_string()) {
+  // A model file ("models/X.glb") is placed like a prefab; its template comes from the model.
+  const bool isModel = !desc.contains("prefab");
+  const Json& prefabValue = isModel ? desc["model"] : desc["prefab"];
+  if (!prefabValue.is_string() || (!isModel && desc.contains("model"))) {
     ScopedWhere at(where_, parentPath, "");
-    Report("\"prefab\" must be a prefab name, got " + codec_detail::Describe(prefabValue));
+    Report(std::string("\"") + (isModel ? "model" : "prefab") + "\" must be a " +
+           (isModel ? "model file" : "prefab name") + " (and an object is one or the other), got " +
+           codec_detail::Describe(prefabValue));
     return;
   }
   const std::string prefabName = prefabValue.get<std::string>();
   std::string error;
-  GameObject* original = Prefabs::Get(prefabName, error, &report_);
+  GameObject* original =
+      isModel ? ModelTemplates::Get(prefabName, error) : Prefabs::Get(prefabName, error, &report_);
   const std::string name = ReadName(desc, original ? original->Name() : prefabName);
   const std::string path = Join(parentPath, name);
   ScopedWhere at(where_, path, "");
@@ -518,7 +531,8 @@ void Reader::ReadChildren(const Json& list, GameObject& g, const std::string& pa
 
 Object* Reader::Resolve(const Json& reference) {
   if (!reference.is_object() ||
-      !(reference.contains("ref") || reference.contains("path") || reference.contains("prefab"))) {
+      !(reference.contains("ref") || reference.contains("path") || reference.contains("prefab") ||
+        reference.contains("model"))) {
     Report("expected a reference ({\"ref\": ID}, {\"path\": \"A/B\"} or {\"prefab\": NAME}), got " +
            codec_detail::Describe(reference));
     return nullptr;
@@ -541,10 +555,11 @@ Object* Reader::Resolve(const Json& reference) {
     }
     return true;
   };
-  std::string id, path, prefab, component;
+  std::string id, path, prefab, model, component;
   const bool hasId = text("ref", id);
   const bool hasPath = text("path", path);
   const bool hasPrefab = text("prefab", prefab);
+  const bool hasModel = text("model", model);
   const bool hasComponent = text("component", component);
 
   GameObject* g = nullptr;
@@ -562,6 +577,13 @@ Object* Reader::Resolve(const Json& reference) {
         return nullptr;
       }
       g = &t->GetGameObject();
+    }
+  } else if (hasModel) {
+    std::string error;
+    g = ModelTemplates::Get(model, error);
+    if (!g) {
+      Report(error);
+      return nullptr;
     }
   } else if (hasPrefab) {
     std::string error;

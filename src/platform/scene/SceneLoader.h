@@ -16,6 +16,7 @@
 //         ],
 //         "children": [ {"name": "Leg"} ]
 //       },
+//       {"model": "models/Humanoid.glb", "name": "Customer"},   // a model file, placed like a prefab
 //       {
 //         "prefab": "Crate", "id": "crate", "name": "Crate A",
 //         "transform": {"position": [2, 0, 0]},
@@ -36,6 +37,7 @@
 //   {"ref": "crate", "path": "Lid"}           a descendant of it
 //   {"path": "Table/Leg"}                     by names from a root object of this file
 //   {"prefab": "Crate"}                       a prefab's template (for copies made at run time)
+//   {"model": "models/Humanoid.glb"}          a model file's template, likewise
 // Any of them may add "component": "Type" to name that component of the object; a reference written
 // where a component is expected picks the object's component of the field's type. Scene events are
 // lists of {"target": {"ref": "door", "component": "Door"}, "operation": "Open", "argument": VALUE or

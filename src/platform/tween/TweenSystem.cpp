@@ -10,34 +10,24 @@ namespace engine {
 
 using tween_detail::TweenCore;
 
-TweenSystem::TweenSystem() { slots_.emplace_back(); }  // slot 0 stays "no tween"
+TweenSystem::TweenSystem() = default;
 
 TweenSystem::~TweenSystem() = default;
 
 TweenSystem& TweenSystem::Get() { return World::Current().GetSystem<TweenSystem>(); }
 
 Tween TweenSystem::Add(std::unique_ptr<TweenCore> core) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
   TweenCore* raw = core.get();
   raw->system = this;
-  raw->slot = index;
-  raw->generation = slots_[index].generation;
-  slots_[index].core = std::move(core);
+  const auto key = slots_.Insert(std::move(core));
+  raw->slot = key.index;
+  raw->generation = key.generation;
   active_.push_back(raw);
   return Tween::FromCore(*raw);
 }
 
 TweenCore* TweenSystem::Resolve(uint32_t slot, uint32_t generation) const {
-  if (slot == 0 || slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return s.generation == generation ? s.core.get() : nullptr;
+  return slots_.Get(slot, generation);
 }
 
 void TweenSystem::OnAfterUpdate() {
@@ -76,11 +66,7 @@ void TweenSystem::Free(TweenCore& core) {
   std::vector<TweenCore*> children;
   core.ForEachChild([&children](TweenCore& c) { children.push_back(&c); });
   for (TweenCore* c : children) Free(*c);
-  const uint32_t index = core.slot;
-  if (index == 0 || index >= slots_.size() || slots_[index].core.get() != &core) return;
-  slots_[index].core.reset();
-  ++slots_[index].generation;
-  freeSlots_.push_back(index);
+  if (slots_.Holds(core.slot, &core)) slots_.Release(core.slot);
 }
 
 template <class F>
@@ -119,8 +105,8 @@ int TweenSystem::KillTweensOf(const void* target, bool complete) {
     return true;
   });
   // Tweens inside sequences stop writing; their sequence carries on without them.
-  for (size_t i = 1; i < slots_.size(); ++i) {
-    TweenCore* t = slots_[i].core.get();
+  for (size_t i = 1; i < slots_.Size(); ++i) {
+    TweenCore* t = slots_.At(i);
     if (t && t->parent && !t->killed && Matches(*t, target)) {
       t->Kill(false);
       ++n;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/WorldSystem.h"
 #include "platform/tween/Tween.h"
 
@@ -71,17 +72,12 @@ class TweenSystem final : public WorldSystem {
   uint32_t NextSeed() { return ++seed_; }
 
  private:
-  struct Slot {
-    std::unique_ptr<tween_detail::TweenCore> core;
-    uint32_t generation = 1;
-  };
   template <class F>
   int ForEachTop(F&& f) const;
   void Compact();
   void Free(tween_detail::TweenCore& core);
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  SlotPool<std::unique_ptr<tween_detail::TweenCore>> slots_;  // what Tween handles resolve through
   std::vector<tween_detail::TweenCore*> active_;  // top-level tweens in creation order
   bool dirty_ = false;
   bool updating_ = false;

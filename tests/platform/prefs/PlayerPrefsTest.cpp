@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -185,8 +186,9 @@ TEST_F(PlayerPrefsTest, AnUnchangedValueIsNotWrittenAgain) {
 }
 
 TEST_F(PlayerPrefsTest, AFailedWriteIsReportedOnceAndRetriedByTheNextSet) {
-  // A directory where the temporary file goes makes every write fail, even for root.
-  const std::string blocker = PlayerPrefs::FilePath() + ".tmp";
+  // A directory where the file goes makes every write fail, even for root (it is never replaced).
+  ASSERT_EQ(PlayerPrefs::GetInt("Cash"), 0);
+  const std::string blocker = PlayerPrefs::FilePath();
   ASSERT_TRUE(fs::create_directory(blocker));
   PlayerPrefs::SetInt("Cash", 100);
   PlayerPrefs::SetInt("Cash", 200);
@@ -259,57 +261,194 @@ TEST_F(PlayerPrefsTest, DamagedOrForeignFilesAreReportedOnceMovedAsideAndTheStor
   }
 }
 
-// A child process raises a counter under two keys as fast as it can and is SIGKILLed at a random
+// Runs `body` in a child process that is killed after `seconds` (a read that blocks fails the test
+// instead of hanging the suite); returns its exit status, or -signal.
+int InChild(unsigned seconds, const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(seconds);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST_F(PlayerPrefsTest, SomethingOtherThanAFileAtThePathIsMovedAsideWithoutBlocking) {
+  const std::string path = PlayerPrefs::FilePath();
+  const std::string victim = folder_ + "/victim";
+  WriteAll(victim, Forge(1, Entry("Cash", 999)));
+  const auto plantFifo = [&] { return ::mkfifo(path.c_str(), 0644) == 0; };
+  const auto plantLink = [&] { return ::symlink(victim.c_str(), path.c_str()) == 0; };
+  for (const auto& [what, plant] : {std::pair{"a FIFO", std::function<bool()>(plantFifo)},
+                                    std::pair{"a link", std::function<bool()>(plantLink)}}) {
+    SCOPED_TRACE(what);
+    for (const auto& e : fs::directory_iterator(folder_)) {
+      if (e.path().filename().string().rfind("prefs.bin", 0) == 0) fs::remove(e.path());
+    }
+    ASSERT_TRUE(plant());
+    const int status = InChild(10, [&] {
+      Log::StartCapture();
+      PlayerPrefs::Reload();
+      if (PlayerPrefs::HasKey("Cash")) return 1;  // never read through the link either
+      if (ErrorsMentioning("not a regular file") != 1) return 2;
+      PlayerPrefs::SetInt("Cash", 5);
+      return 0;
+    });
+    EXPECT_EQ(status, 0) << (status == -SIGALRM ? "the load blocked" : "");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the child's write made a real file";
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path + ".bad-1"))) << "what was there is kept, moved aside";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".bad-1")));
+    EXPECT_EQ(ReadAll(victim), Forge(1, Entry("Cash", 999)));
+  }
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileFallsBackToTheLastGoodCopy) {
+  PlayerPrefs::SetInt("Cash", 100);
+  PlayerPrefs::SetInt("Cash", 200);  // the file with 100 becomes the .bak
+  const std::string path = PlayerPrefs::FilePath();
+  EXPECT_EQ(ReadAll(path + ".bak"), Forge(1, Entry("Cash", 100)));
+  WriteAll(path, "scribbled");
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 100) << "the last good copy beats the defaults";
+  EXPECT_EQ(ErrorsMentioning("using the last good copy"), 1);
+  EXPECT_EQ(ReadAll(path + ".bad-1"), "scribbled");
+
+  // A damaged file never becomes the backup: the next write leaves the good .bak alone.
+  PlayerPrefs::SetInt("Cash", 300);
+  EXPECT_EQ(ReadAll(path + ".bak"), Forge(1, Entry("Cash", 100)));
+  PlayerPrefs::SetInt("Cash", 400);
+  EXPECT_EQ(ReadAll(path + ".bak"), Forge(1, Entry("Cash", 300)));
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsLeftAloneAndTheRunGoesOnInMemory) {
+  // Permission denied for real: a child without root's right to read anything, on a file of mode 0.
+  const std::string folder = folder_ + "/locked";
+  fs::create_directories(folder);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(folder, fs::perms::all);
+  const std::string path = folder + "/" + std::string(PlayerPrefs::kFileName);
+  const std::string stored = Forge(2, Entry("Cash", 500) + Entry("Volume", 0));
+  WriteAll(path, stored);
+  WriteAll(path + ".bak", Forge(1, Entry("Cash", 450)));
+  fs::permissions(path, fs::perms::none);
+  const int status = InChild(10, [&] {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+    Log::StartCapture();
+    PersistentData::SetPath(folder);
+    if (PlayerPrefs::GetInt("Cash") != 450) return 1;  // from the last good copy, not reset
+    if (ErrorsMentioning("Permission denied") != 1) return 2;
+    PlayerPrefs::SetInt("Cash", 550);
+    if (PlayerPrefs::GetInt("Cash") != 550) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadAll(path), stored) << "not rewritten";
+  EXPECT_TRUE(MovedAside(folder).empty()) << "not damage: nothing is moved aside";
+}
+
+TEST_F(PlayerPrefsTest, ASecondInstanceOnTheFolderKeepsItsChangesInMemory) {
+  PlayerPrefs::SetInt("Cash", 100);
+  const std::string before = ReadAll(PlayerPrefs::FilePath());
+  const std::string folder = folder_;
+  EXPECT_EQ(InChild(10, [&] {
+              Log::StartCapture();
+              PersistentData::SetPath(folder);  // this process is an instance of its own
+              if (PlayerPrefs::GetInt("Cash") != 100) return 1;
+              PlayerPrefs::SetInt("Cash", 7);
+              PlayerPrefs::SetInt("Volume", 1);
+              if (PlayerPrefs::GetInt("Cash") != 7) return 2;
+              return ErrorsMentioning("another instance") == 1 ? 0 : 3;
+            }),
+            0);
+  EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), before);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 100);
+}
+
+// Child processes raise a counter under two keys as fast as they can and are SIGKILLed at a random
 // moment, usually in the middle of a write. Whatever instant the kill lands on, the parent must read
-// back a whole store holding a value the child wrote: no older than the last write the child
-// confirmed, at most one newer, and both keys from the same consistent state.
+// back a whole store holding a value a child wrote: no older than the last write confirmed, at most
+// one newer, and both keys from the same consistent state. With two writers on one folder, only
+// the one holding the folder's lock may write; the other runs on in memory.
+struct Writer {
+  pid_t pid = -1;
+  int pipe = -1;  // carries 'W' or 'M' (writing, memory only), then each confirmed value
+  char role = 0;
+  int32_t confirmed = 0;
+};
+
+Writer StartWriter(const std::string& folder, int32_t start) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    PersistentData::SetPath(folder);  // takes the folder's lock, if nobody else has it
+    const char role = PersistentData::Writable() ? 'W' : 'M';
+    if (::write(fds[1], &role, 1) != 1) ::_exit(1);
+    for (int32_t v = start + 1;; ++v) {
+      PlayerPrefs::SetInt("Cash", v);
+      PlayerPrefs::SetInt("Mirror", -v);
+      if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);
+    }
+  }
+  ::close(fds[1]);
+  return {child, fds[0], 0, start};
+}
+
+// Blocks until the writer has said what it is and confirmed its first value, so that every round
+// has something to lose; the kill then lands at a random moment after that.
+bool AwaitFirstWrite(Writer& w) {
+  return ::read(w.pipe, &w.role, 1) == 1 && ::read(w.pipe, &w.confirmed, sizeof w.confirmed) == sizeof w.confirmed;
+}
+
+void KillWriter(Writer& w) {
+  ::kill(w.pid, SIGKILL);
+  ::waitpid(w.pid, nullptr, 0);
+  // Writes to a pipe of at most PIPE_BUF bytes are atomic, so every value read is whole.
+  int32_t v = 0;
+  while (::read(w.pipe, &v, sizeof v) == sizeof v) w.confirmed = v;
+  ::close(w.pipe);
+}
+
 TEST_F(PlayerPrefsTest, SurvivesBeingKilledAtRandomMomentsWhileWriting) {
   constexpr int kRounds = 200;
   std::mt19937 random(20240601u);
   std::uniform_int_distribution<int> delayMicros(0, 3000);
-  int roundsWithProgress = 0;
+  // The parent is not an instance on this folder: only the children are.
+  PersistentData::SetPath(folder_ + "/parent");
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool twoWriters = round % 2 == 1;
+    PersistentData::SetPath(folder_);
     PlayerPrefs::Reload();
     const int32_t start = PlayerPrefs::GetInt("Cash");
     // The last kill may have landed between the two keys; even them up so "confirmed" covers both.
     PlayerPrefs::SetInt("Mirror", -start);
+    PersistentData::SetPath(folder_ + "/parent");
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      for (int32_t v = start + 1;; ++v) {
-        PlayerPrefs::SetInt("Cash", v);
-        PlayerPrefs::SetInt("Mirror", -v);
-        if (::write(pipeFds[1], &v, sizeof v) != sizeof v) {
-          ::_exit(1);
-        }
+    std::vector<Writer> writers;
+    writers.push_back(StartWriter(folder_, start));
+    if (twoWriters) writers.push_back(StartWriter(folder_, start + 1000000));
+    for (Writer& w : writers) ASSERT_TRUE(w.pid > 0 && AwaitFirstWrite(w));
+    ::usleep(static_cast<useconds_t>(delayMicros(random)));
+    int lockHolders = 0;
+    int32_t confirmed = start;
+    for (Writer& w : writers) {
+      KillWriter(w);
+      if (w.role == 'W') {
+        ++lockHolders;
+        confirmed = w.confirmed;
       }
     }
-    ::close(pipeFds[1]);
-    // Every other round waits for the child's first confirmed write before the random delay, so
-    // a loaded machine that is slow to schedule the child still sees kills in the middle of
-    // writing; the rounds in between may kill it before it has written at all.
-    int32_t confirmed = start;
-    int32_t v = 0;
-    if (round % 2 == 0 && ::read(pipeFds[0], &v, sizeof v) == sizeof v) confirmed = v;
-    ::usleep(static_cast<useconds_t>(delayMicros(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die by the kill";
-
-    // Writes to a pipe of at most PIPE_BUF bytes are atomic, so every read value is whole.
-    while (::read(pipeFds[0], &v, sizeof v) == sizeof v) {
-      confirmed = v;
-    }
-    ::close(pipeFds[0]);
+    ASSERT_EQ(lockHolders, 1) << "exactly one process may hold the folder";
+    ASSERT_GT(confirmed, start);
 
     Log::StartCapture();
+    PersistentData::SetPath(folder_);
     PlayerPrefs::Reload();
     const int32_t cash = PlayerPrefs::GetInt("Cash");
     const int32_t mirror = PlayerPrefs::GetInt("Mirror");
@@ -320,13 +459,9 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledAtRandomMomentsWhileWriting) {
     ASSERT_TRUE(mirror == -cash || mirror == -(cash - 1)) << "cash " << cash << ", mirror " << mirror;
     ASSERT_GE(mirror, -(confirmed + 1));
     ASSERT_LE(mirror, -confirmed);
-    if (cash > start) {
-      ++roundsWithProgress;
-    }
+    PersistentData::SetPath(folder_ + "/parent");
   }
   EXPECT_TRUE(MovedAside(folder_).empty());
-  // Guards against a test that never lets the child write (and so proves nothing).
-  EXPECT_GE(roundsWithProgress, kRounds / 2);
 }
 
 }  // namespace

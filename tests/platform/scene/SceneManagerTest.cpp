@@ -1,6 +1,7 @@
 // Scene switching through the scene manager: replacing and additive loads, kept objects, letter
 // case, build indices, failures that change nothing, asynchronous loads and loaded listeners.
 #include "platform/core/Time.h"
+#include "platform/scene/SceneCatalog.h"
 #include "platform/scene/SceneManager.h"
 
 #include "SceneTestTypes.h"
@@ -91,6 +92,27 @@ TEST_F(SceneManagerTest, TheBuildListGivesIndicesAndCanonicalNames) {
   EXPECT_EQ(SceneManager::BuildIndexOf("Nowhere"), -1);
   EXPECT_EQ(SceneManager::SceneNameAt(1), "GamePlay");
   EXPECT_EQ(SceneManager::SceneNameAt(4), "");
+}
+
+TEST_F(SceneManagerTest, BuildListNamesThatPointOutsideTheAssetsAreRefused) {
+  // A scene file just outside the assets folder, and one beside the real scenes.
+  const std::filesystem::path assets = std::filesystem::path(dataDir()) / "assets";
+  std::ofstream(assets.parent_path() / "Outside.scene") << SceneText("Outside", "outside");
+  std::filesystem::create_directories(assets / "scenes" / "sub");
+  std::ofstream(assets / "scenes" / "sub" / "Inner.scene") << SceneText("Inner", "inner");
+  const std::string absolute = (assets.parent_path() / "Outside").string();
+  WriteBuildList({"MainMenu", "../../Outside", absolute, "sub/Inner", "sub\\\\Inner", "..", "GamePlay"});
+  EXPECT_EQ(SceneManager::SceneCountInBuildSettings(), 2) << "only MainMenu and GamePlay";
+  EXPECT_EQ(SceneManager::SceneNameAt(1), "GamePlay");
+  for (const std::string& name : {std::string("../../Outside"), absolute, std::string("sub/Inner")}) {
+    EXPECT_TRUE(Logged("\"" + name + "\" is not a scene name")) << name;
+    EXPECT_TRUE(SceneCatalog::FindSceneFile(name).empty()) << name;
+    EXPECT_TRUE(SceneManager::LoadScene(name)->Failed()) << name;
+  }
+  EXPECT_TRUE(SceneCatalog::FindPrefabFile("../scenes/MainMenu").empty());
+  Step(2);
+  EXPECT_EQ(FindPath("outside"), nullptr);
+  EXPECT_EQ(FindPath("inner"), nullptr);
 }
 
 TEST_F(SceneManagerTest, UnknownAndBrokenScenesAreReportedAndChangeNothing) {

@@ -121,6 +121,13 @@ public static class SavePeer {
         noLevels.m_LevelData = null;
         d.m_EpisodeData = new EpisodeData[] { d.m_EpisodeData[0], null, new EpisodeData(3, false), noLevels };
         break;
+      case "lengths":
+        // Each side of a boundary of the 7-bit length prefix: one byte up to 127, two up to 16,383.
+        levels[0].LevelSceneName = new string('a', 127);
+        levels[1].LevelSceneName = new string('b', 128);
+        levels[2].LevelSceneName = new string('c', 16383);
+        levels[3].LevelSceneName = new string('d', 16384);
+        break;
       case "many":
         d.m_EpisodeData[0] = new EpisodeData(300, true);
         d.m_EpisodeData[0].m_LevelData[299] = new LevelData("Last", true);

@@ -1,0 +1,42 @@
+// The command line: values are checked as they are stored, so nothing that passes can stall a run.
+#include "platform/app/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using engine::ParseRunOptions;
+using engine::RunOptions;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, RunOptions& options, std::string& error) {
+  args.insert(args.begin(), "burgercorner");
+  bool help = false;
+  return ParseRunOptions(static_cast<int>(args.size()), args.data(), options, help, error);
+}
+
+TEST(RunOptions, AFrameTimeMustBeAUsableFloat) {
+  struct Case {
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0.0166", true}, {"1", true},       {"0.0001", true}, {"1e-300", false},  // 0 once stored as a float
+      {"1e-5", false},  {"0", false},      {"-0.1", false},  {"1.01", false},
+      {"nan", false},   {"inf", false},    {"", false},      {"0.1s", false},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    std::string error;
+    EXPECT_EQ(Parse({"--dt", c.value}, options, error), c.ok) << c.value;
+    if (c.ok) {
+      ASSERT_TRUE(options.dt) << c.value;
+      EXPECT_GT(*options.dt, 0.0f) << c.value;
+    } else {
+      EXPECT_NE(error.find("bad value for --dt"), std::string::npos) << c.value << ": " << error;
+    }
+  }
+}
+
+}  // namespace
