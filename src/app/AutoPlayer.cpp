@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "core/FirstPersonController.h"
@@ -306,8 +305,6 @@ bool AutoPlayer::Sees(const Vector3& standing, GameObject& target) const {
   const float length = glm::length(d);
   if (length < 1e-3f) return true;
   auto hit = Physics::Raycast(eye, d / length, length, (1u << 0) | (1u << 6), QueryTriggerInteraction::Ignore);
-  static int shown = 0;
-  if (hit && shown++ < 40) Log::Debug("autoplay: sight from " + Describe(eye) + " hits " + hit->gameObject->Name() + "/" + (hit->gameObject->GetTransform().Parent() ? hit->gameObject->GetTransform().Parent()->GetGameObject().Name() : "") + " " + Describe(hit->point) + " at " + std::to_string(hit->distance) + " of " + std::to_string(length));
   return !hit || Related(hit->gameObject, &target) || hit->distance > length - 0.15f;
 }
 
@@ -359,24 +356,6 @@ std::vector<Vector3> AutoPlayer::Route(const Vector3& from, GameObject& target, 
       }
     }
   }
-  if (std::getenv("BC_AUTOPLAY_GRID")) {
-    std::string map;
-    for (int k = 70; k >= 0; k -= 2) {
-      for (int i = 0; i <= 72; i += 2) {
-        const float x = kGridMinX + i * 0.25f, z = kGridMinZ + k * 0.25f;
-        int found = -1;
-        for (size_t i = 0; i < n; ++i) {
-          if (std::abs(grid_[i].x - x) < 0.05f && std::abs(grid_[i].z - z) < 0.05f) found = static_cast<int>(i);
-        }
-        const Vector3 pp = PlayerPos();
-        map += std::abs(pp.x - x) < 0.3f && std::abs(pp.z - z) < 0.3f ? 'P' : found < 0 ? '#' : (dist[static_cast<size_t>(found)] < 1e30f ? '.' : 'o');
-      }
-      map += "\n";
-    }
-    std::fprintf(stderr, "%s", map.c_str());
-  }
-  Log::Debug("autoplay: search from " + std::to_string(std::count_if(dist.begin(), dist.end(), [](float d) { return d < 1e30f; })) +
-             " points, goal " + std::to_string(goal));
   std::vector<Vector3> path;
   for (int i = goal; i >= 0; i = prev[static_cast<size_t>(i)]) path.push_back(grid_[static_cast<size_t>(i)]);
   std::reverse(path.begin(), path.end());
@@ -424,7 +403,6 @@ bool AutoPlayer::Walk(Step& step, float reach) {
     return true;
   }
   if (!onLastLeg && gap < 0.35f) {
-    if (std::getenv("BC_AUTOPLAY_TRACE")) Log::Debug("autoplay: at " + Describe(here) + " passed " + Describe(next));
     ++step.routeAt;
     return false;
   }
@@ -450,9 +428,6 @@ bool AutoPlayer::Walk(Step& step, float reach) {
     return false;
   }
   const bool facing = LookAt(next + Vector3(0, kEye, 0), 20.0f);
-  if (std::getenv("BC_AUTOPLAY_TRACE") && static_cast<int>(now_ * 60) % 15 == 0) {
-    Log::Debug("autoplay: walking at " + Describe(here) + " to " + Describe(next) + " facing " + Describe(player->GetTransform().Forward()));
-  }
   GameObject* eye = player;
   const Vector3 f = Flat(eye->GetTransform().Forward());
   const Vector3 want = glm::normalize(next - here);
@@ -585,14 +560,29 @@ void AutoPlayer::RunStep(World&) {
     s.started = now_;
     s.phaseSince = now_;
     lastAction_ = s.name;
-    Log::Debug("autoplay [" + std::to_string(static_cast<int>(now_ * 10) / 10.0).substr(0, 6) + "]: " + s.name);
+    if (s.button || waitName_ != s.name) {
+      Log::Debug("autoplay [" + std::to_string(static_cast<int>(now_ * 10) / 10.0).substr(0, 6) + "]: " + s.name);
+    }
+    if (s.button) {
+      waitName_.clear();
+    } else if (waitName_ != s.name) {
+      waitName_ = s.name;
+      waitSince_ = now_;
+    }
   }
   if (s.done && s.done()) {
     if (s.onDone) s.onDone();
     stepActive_ = false;
     return;
   }
-  if (now_ - s.started > s.timeout) {
+  // A wait looks again at what the day needs every moment (the cash may have appeared meanwhile);
+  // how long the same wait has lasted is kept across those looks.
+  if (!s.button && s.watchFor > 0 && now_ - s.started > s.watchFor) {
+    stepActive_ = false;
+    return;
+  }
+  const double began = !s.button && waitName_ == s.name ? waitSince_ : s.started;
+  if (now_ - began > s.timeout) {
     stepActive_ = false;
     Keys(false, false, false, false);
     Fail("step '" + s.name + "' failed: expected " + s.expect + " (phase " + std::to_string(s.phase) + ", " +
@@ -615,7 +605,8 @@ void AutoPlayer::RunStep(World&) {
     case 1: {  // aim
       Keys(false, false, false, false);
       const int attempt = static_cast<int>((now_ - s.phaseSince) / 1.5);
-      const bool looking = LookAt(AimPoint(*target, attempt), s.button ? 1.5f : 4.0f);
+      GameObject* watch = s.watch ? s.watch.Get() : target;
+      const bool looking = LookAt(AimPoint(watch ? *watch : *target, attempt), s.button ? 1.5f : 4.0f);
       PhysicsInteractor* hands = Hands();
       if (!s.button) break;  // a wait: look there until the game answers
       if (looking && hands && Related(hands->Aimed(), target) && Shown(s.button)) {
@@ -801,11 +792,10 @@ bool AutoPlayer::PlanNext(World& world) {
   if (!station || !station->GetGameObject().ActiveInHierarchy()) {
     // Nothing to cook: wait at the till for the next customer's order.
     AiHandler* customer = gm->Current_AiHandle.Get();
-    GameObject* look = customer ? &customer->GetGameObject() : (gm->Cash_Position ? &gm->Cash_Position->GetGameObject() : nullptr);
     Ref<CookSponsor> st(station);
-    use(look, {}, "wait for a customer to order", "the next order", [st] {
-      return st && st->GetGameObject().ActiveInHierarchy();
-    }, orders->WaitingTime + 120);
+    use(gm->Cash_Position ? &gm->Cash_Position->GetGameObject() : nullptr, {}, "wait for a customer to order",
+        "the next order", [st] { return st && st->GetGameObject().ActiveInHierarchy(); }, orders->WaitingTime + 120);
+    if (customer) s.watch = Ref<GameObject>(&customer->GetGameObject());
     s.onDone = [this] { Shot("customer-ordering"); };
     step_ = std::move(s);
     stepActive_ = true;

@@ -48,9 +48,11 @@ class AutoPlayer {
     std::string expect;  // what the game should do in answer, for the failure line
     engine::Ref<engine::GameObject> target;    // walk to and aim at this (empty: none)
     engine::Ref<engine::Button> button;        // then press this HUD button (empty: none)
+    engine::Ref<engine::GameObject> watch;     // a wait looks at this once there (empty: the target)
     std::function<bool()> done;                // the game's answer
     std::function<void()> onDone;              // after success (screenshots)
     double timeout = 30;                       // seconds of unscaled time
+    double watchFor = 1.0;                     // a wait ends after this long to look again (0: never)
     // Filled while running.
     double started = 0;
     int phase = 0;
@@ -101,6 +103,8 @@ class AutoPlayer {
   std::string lastAction_;
   std::vector<Step> plan_;
   bool stepActive_ = false;
+  std::string waitName_;  // the wait going on, and since when
+  double waitSince_ = 0;
   double backOffUntil_ = 0;
   double replanAt_ = 0;
   Step step_;

@@ -175,10 +175,11 @@ def cash():
 
 
 def dispenser(name, pos, category, pieces, template, id):
-    """A stack the burger needs from: the pieces show on it, the top one goes into the hand."""
-    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}") for i, p in enumerate(pieces)]
+    """A stack the burger needs from, on the dispenser model at `pos`: the pieces show on top of it,
+    the top one goes into the hand. Its aim target wraps the model's own collider."""
+    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}", transform=t((0, 0.71, 0))) for i, p in enumerate(pieces)]
     return layered(obj(name, [
-        {"type": "BoxCollider", "size": [0.3, 0.22, 0.3], "center": [0, 0.1, 0]},
+        {"type": "BoxCollider", "size": [0.58, 0.8, 0.58], "center": [0, 0.38, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": category},
         {"type": "CutletPick", "Definer": {"ref": id}, "Cutlets": [{"ref": f"{id}Piece{i}"} for i in range(len(pieces))],
          "NewCutletInHand": {"ref": template}},
