@@ -302,3 +302,31 @@ TEST_F(AddsCallingTest, ARewardedRequestWithoutCallbackGrantsTheOnePending) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddsCallingTest, AppOpenWithNothingLoadedFallsBackToBigOrTheRatePromptOutsideTheFirstScene) {
+  BuildAdsLayer();
+  EmptyNetworks();
+  PastFirstRun();
+  StartNetworks();
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_EQ(inHouse.Count("show Big"), 1);
+  EXPECT_TRUE(Max().ReloadCycleRunning());
+  EXPECT_TRUE(LevelPlay().ReloadCycleRunning());
+
+  StepSeconds(2);  // the reload cycles set the permit again
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_TRUE(DecisionLogged("app-open refused: an in-house full-screen ad is on screen"));
+  inHouse.showing.clear();  // the player closes the Big ad
+  Adds::Instance()->DisableInhouse = Adds::Status::Yes;
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_EQ(inHouse.Count("show Big"), 1) << "in-house off: no Big slot";
+  EXPECT_TRUE(DecisionLogged("app-open fallback: nothing loaded, in-house off; rate prompt instead"))
+      << "the test scene is not the first scene of the build";
+}
+
+}  // namespace
