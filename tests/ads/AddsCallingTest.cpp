@@ -330,3 +330,31 @@ TEST_F(AddsCallingTest, AppOpenWithNothingLoadedFallsBackToBigOrTheRatePromptOut
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone a full-screen ad pauses the app; coming back from it must not bring an app-open ad.
+TEST_F(AddsCallingTest, ReturningFromAnInterstitialNeverShowsAnAppOpenAdOnTop) {
+  for (const char* network : {"IronSource", "Max"}) {
+    SCOPED_TRACE(network);
+    Restart();
+    engine::adsdk::MaxSdk::Reset();
+    engine::adsdk::LevelPlaySdk::Reset();
+    AdDecisionLog::Clear();
+    BuildAdsLayer(std::string("\"PrefKey\": \"") + network + "\"");
+    FullNetworks();
+    PastFirstRun();
+    StartNetworks();
+    AdsManager::Interstitial_Ad();
+    ASSERT_TRUE(AdOverlay::FullScreenShowing());
+    EXPECT_TRUE(LevelPlaySdk::ApplicationPaused()) << "the pause reached the LevelPlay SDK";
+    bctest::Click(*this, *AdOverlay::CloseButton());
+    EXPECT_FALSE(LevelPlaySdk::ApplicationPaused());
+    StepSeconds(3);
+    EXPECT_FALSE(AdOverlay::FullScreenShowing());
+    EXPECT_TRUE(DecisionLogged("app-open refused: the app-open permit is not set"));
+    EXPECT_TRUE(Facade().CanShowAppOpen) << "and afterwards the next app-open may come";
+  }
+}
+
+}  // namespace
