@@ -66,6 +66,8 @@ std::string OverlayPrefab() {
                      Label("Format", "", 36, "#3d5566", Centered(0, 0, 700, 50)),
                      Label("Unit", "", 20, "#7a8a96", Centered(0, -50, 700, 30)),
                      Label("Countdown", "", 30, "#2b7a4b", Centered(0, -120, 700, 44), true),
+                     Label("Note", "A simulated ad from a test network. Close it to go back to the game.", 20,
+                           "#7a8a96", Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {0, 24}, {700, 30})),
                  }),
           ButtonObject("Close", Rect({1, 1}, {1, 1}, {1, 1}, {-24, -24}, {150, 64}), "#c0392b", "Close X"),
       },
@@ -93,7 +95,7 @@ std::string OverlayPrefab() {
 
 std::string BannerPrefab() {
   Json strip = Object("Banner", {Centered(0, 0, 320, 56), Image("#1d2a36", true, true)},
-                      {Label("Caption", "", 20, "#ffe08a", Fill(), true)});
+                      {Label("Caption", "", 18, "#ffe08a", Fill(), true)});
   return Json{{"prefab", "AdSdkBanner"}, {"objects", {strip}}}.dump();
 }
 
