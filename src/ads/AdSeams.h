@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "crosspromo/InHouse.h"
 #include "platform/core/Object.h"
 
 class IAdsFacade {
@@ -23,6 +24,19 @@ class IAnalyticsSender {
  public:
   virtual ~IAnalyticsSender() = default;
   virtual void LogScreen(const std::string& label) = 0;
+};
+
+// The scene's in-house slots, as the ad façade reaches them (the in-house ad manager registers).
+class IInHouseAds {
+ public:
+  virtual ~IInHouseAds() = default;
+  // Shows the slot's ad if the slot exists and is filled.
+  virtual void ShowInHouseAd(InHouse slot) = 0;
+  virtual void HideInHouseAd(InHouse slot) = 0;
+  virtual bool HasSlot(InHouse slot) const = 0;
+  virtual bool IsShowing(InHouse slot) const = 0;
+  // Hides every slot and destroys the level-list promo tiles.
+  virtual void HideAllAndRemoveTiles() = 0;
 };
 
 // One seam's occupant.
@@ -55,8 +69,11 @@ class AdSeams {
   static void SetFacade(IAdsFacade* facade) { facade_.Set(facade); }
   static IAnalyticsSender* Analytics() { return analytics_.Get(); }
   static void SetAnalytics(IAnalyticsSender* sender) { analytics_.Set(sender); }
+  static IInHouseAds* InHouseAds() { return inHouse_.Get(); }
+  static void SetInHouseAds(IInHouseAds* slots) { inHouse_.Set(slots); }
 
  private:
   static inline AdSeamHolder<IAdsFacade> facade_;
   static inline AdSeamHolder<IAnalyticsSender> analytics_;
+  static inline AdSeamHolder<IInHouseAds> inHouse_;
 };

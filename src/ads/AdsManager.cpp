@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "ads/AdDecisionLog.h"
 #include "ads/AdSeams.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Random.h"
@@ -28,6 +29,8 @@ IAdsFacade& RequireFacade() {
 }  // namespace
 
 void AdsManager::Interstitial_Ad() {
+  // The decision log says why nothing happened; the game itself never hears of it.
+  if (!AdSeams::Facade()) AdDecisionLog::Record("interstitial", "dropped: no ad façade in this run");
   Guarded([] { RequireFacade().ShowAds(); });
 }
 
@@ -36,6 +39,7 @@ void AdsManager::Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime) {
 }
 
 void AdsManager::Rewarded_Ad(std::function<void()> m_Reward) {
+  if (!AdSeams::Facade()) AdDecisionLog::Record("rewarded", "dropped: no ad façade in this run");
   Guarded([&] { RequireFacade().ShowRewardedAds(std::move(m_Reward)); });
 }
 

@@ -4,6 +4,11 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "ads/AdDecisionLog.h"
+#include "ads/AddIds.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/files/Settings.h"
+#include "platform/notify/LocalNotifications.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Registrar.h"
@@ -23,7 +28,6 @@ void RegisterEverything() {
   if (done) return;
   done = true;
   engine::RegisterInputSystem();
-  RegisterGameTypes();
   engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterRenderModule();
@@ -42,6 +46,13 @@ engine::RunHooks GameHooks() {
   hooks.onWorldCreated = [autoplay](engine::World&, const engine::RunOptions& options) {
     engine::Physics::SetDebugDrawEnabled(options.physicsDebug);
     *autoplay = options.autoplay;
+    // The ad layer's outside world: where the services are, how loud its decisions are, and test
+    // ads that close by themselves when nobody is there to close them.
+    if (!options.servicesUrl.empty()) engine::Settings::SetOverride("services.json", "Base", options.servicesUrl);
+    AddIds::ResetToBuiltIn();
+    AdDecisionLog::SetEcho(options.adsLog);
+    engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
+    engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
   };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {
     if (*autoplay) autoplayer->BeforeFrame(world);

@@ -6,7 +6,5 @@
 
 namespace bc {
 void RegisterEverything();
-// The game's own classes (src/app/RegisterGame.cpp); part of RegisterEverything.
-void RegisterGameTypes();
 engine::RunHooks GameHooks();
 }  // namespace bc

@@ -6,6 +6,8 @@
 #include "platform/device/Application.h"
 #include "platform/app/RunOptions.h"
 #include "platform/app/Runner.h"
+#include "platform/model/GltfImporter.h"
+#include "platform/model/ModelViewer.h"
 
 int main(int argc, char** argv) {
   engine::RunOptions options;
@@ -23,5 +25,21 @@ int main(int argc, char** argv) {
   // Headless runs play into the recorder and never launch a browser.
   engine::Audio::Configure(options);
   engine::Application::Configure(options);
-  return engine::RunGame(options, bc::GameHooks());
+  engine::RunHooks hooks = bc::GameHooks();
+  if (!options.viewModel.empty()) {
+    // The model viewer replaces the game's first scene; a file it cannot use ends the run here.
+    std::string why;
+    if (!engine::GltfImporter::ImportFile(options.viewModel, options.viewModel, &why) &&
+        !engine::GltfImporter::LoadNamed(options.viewModel, &why)) {
+      std::fprintf(stderr, "burgercorner: %s\n", why.c_str());
+      return 1;
+    }
+    hooks.startScene = [file = options.viewModel, anim = options.viewAnim](engine::World& world, const std::string&) {
+      std::string error;
+      if (engine::ModelViewer::Open(world, file, anim, error)) return true;
+      std::fprintf(stderr, "burgercorner: %s\n", error.c_str());
+      return false;
+    };
+  }
+  return engine::RunGame(options, hooks);
 }

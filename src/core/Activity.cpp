@@ -1,9 +1,9 @@
-// Activities and the activity manager.
+// An activity: its start, completion and failure.
 #include "core/Activity.h"
 
 #include "core/GameManager.h"
 #include "core/UIManager.h"
-#include "shell/PrefKeys.h"
+#include "platform/core/Registrar.h"
 
 using namespace engine;
 
@@ -59,59 +59,4 @@ void Activity::Reflect(TypeBuilder<Activity>& t) {
       .Operation("ActivityFailed", &Activity::ActivityFailed);
 }
 
-void ActivityManager::Awake() {
-  if (!_Instance) _Instance = Ref<ActivityManager>(this);
-  if (InitFromGameManager) {
-    if (GameManager* gm = GameManager::Instance()) gm->m_InitAllBehavior.Add(this, &ActivityManager::Init);
-  }
-}
-
-void ActivityManager::NextActivity() {
-  for (const ActivityData& a : Activity) {
-    if (::Activity* act = a.m_Activity.Get()) act->GetGameObject().SetActive(false);
-  }
-  const int level = PrefKeys::Read(PrefKeys::Activity);
-  for (const ActivityData& a : Activity) {
-    if (a.LevelIndex != level) continue;
-    if (::Activity* act = a.m_Activity.Get()) {
-      act->GetGameObject().SetActive(true);
-      currentActivity = Ref<::Activity>(act);
-    }
-    return;
-  }
-}
-
-void ActivityManager::CurrentActivityComplete() {
-  if (::Activity* a = currentActivity.Get()) {
-    a->ActivityComplete();
-    if (GameManager* gm = GameManager::Instance()) gm->GoogleAnalytic(a->Name() + " Completed");
-  }
-}
-
-void ActivityManager::CurrentActivityCompleteBySkipping() {
-  if (::Activity* a = currentActivity.Get()) {
-    a->ActivityComplete();
-    if (GameManager* gm = GameManager::Instance()) gm->GoogleAnalytic(a->Name() + " Skipped");
-  }
-}
-
-void ActivityManager::CurrentActivityFailed() {
-  if (::Activity* a = currentActivity.Get()) {
-    a->ActivityFailed();
-    if (GameManager* gm = GameManager::Instance()) gm->GoogleAnalytic(a->Name() + " Failed");
-  }
-}
-
-void ActivityManager::NexActivityUnlock() {
-  if (PrefKeys::Read(PrefKeys::Activity) == PrefKeys::Read(PrefKeys::UnlockLevel)) PrefKeys::Add(PrefKeys::UnlockLevel, 1);
-}
-
-void ActivityManager::Reflect(TypeBuilder<ActivityManager>& t) {
-  t.Field("InitFromGameManager", &ActivityManager::InitFromGameManager)
-      .Field("Activity", &ActivityManager::Activity)
-      .Operation("NextActivity", &ActivityManager::NextActivity)
-      .Operation("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete)
-      .Operation("CurrentActivityCompleteBySkipping", &ActivityManager::CurrentActivityCompleteBySkipping)
-      .Operation("CurrentActivityFailed", &ActivityManager::CurrentActivityFailed)
-      .Operation("NexActivityUnlock", &ActivityManager::NexActivityUnlock);
-}
+BC_REGISTER(Activity)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -42,37 +41,5 @@ class Activity : public engine::Behaviour {
   engine::Routine CompleteAfter(float delay);
 };
 
-struct ActivityData {
-  ENGINE_RECORD(ActivityData)
-  int LevelIndex = 0;
-  engine::Ref<Activity> m_Activity;
-  static void Reflect(engine::TypeBuilder<ActivityData>& t) {
-    t.Field("LevelIndex", &ActivityData::LevelIndex).Field("m_Activity", &ActivityData::m_Activity);
-  }
-};
-
-class ActivityManager : public engine::Behaviour {
-  ENGINE_TYPE(ActivityManager, engine::Behaviour)
-
- public:
-  static ActivityManager* Instance() { return _Instance.Get(); }
-
-  bool InitFromGameManager = true;
-  std::vector<ActivityData> Activity;
-  engine::Ref<::Activity> currentActivity;
-
-  void Awake() override;
-  void Init() { NextActivity(); }
-  // Every activity off, then the first whose level index is the stored "Activity" on.
-  void NextActivity();
-  void CurrentActivityComplete();
-  void CurrentActivityCompleteBySkipping();
-  void CurrentActivityFailed();
-  // Completing the highest unlocked level unlocks the next one; replays unlock nothing.
-  void NexActivityUnlock();
-
-  static void Reflect(engine::TypeBuilder<ActivityManager>& t);
-
- private:
-  static inline engine::Ref<ActivityManager> _Instance;
-};
+// The manager used to be declared here; code that reached it through this header still does.
+#include "core/ActivityManager.h"

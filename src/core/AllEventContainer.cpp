@@ -2,6 +2,7 @@
 #include "core/AllEventContainer.h"
 
 #include "core/ClassInstance.h"
+#include "platform/core/Registrar.h"
 
 AllEventContainer* AllEventContainer::instance() { return FindClassInstance(instance_); }
 
@@ -17,3 +18,5 @@ void AllEventContainer::Reflect(engine::TypeBuilder<AllEventContainer>& t) {
       .Field("CompleteLevelevent", &AllEventContainer::CompleteLevelevent)
       .Field("FailingEvents", &AllEventContainer::FailingEvents);
 }
+
+BC_REGISTER(AllEventContainer)

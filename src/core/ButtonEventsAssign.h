@@ -25,16 +25,5 @@ class ButtonEventsAssign : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<ButtonEventsAssign>& t);
 };
 
-// Fires a button's click as if the player pressed it.
-class ButtonInvoker : public engine::Behaviour {
-  ENGINE_TYPE(ButtonInvoker, engine::Behaviour)
-
- public:
-  engine::Ref<engine::Button> Button;
-  void OnClickInvokeButtton() {
-    if (engine::Button* b = Button.Get()) b->onClick.Invoke();
-  }
-  static void Reflect(engine::TypeBuilder<ButtonInvoker>& t) {
-    t.Field("Button", &ButtonInvoker::Button).Operation("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton);
-  }
-};
+// ButtonInvoker used to be declared here; code that reached it through this header still does.
+#include "core/ButtonInvoker.h"

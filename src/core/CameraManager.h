@@ -1,5 +1,4 @@
-// The scene's handle on the camera brain: default blend, update timing, shakes. Also the focus
-// shots that take the view away from the player for a while, and small setters for scene data.
+// The scene's handle on the camera brain: default blend, update timing, shakes.
 #pragma once
 
 #include "platform/camera/CameraBlendDefinition.h"
@@ -39,66 +38,9 @@ class CameraManager : public engine::Behaviour {
   static inline engine::Ref<CameraManager> _Instance;
 };
 
-class CameraFocus : public engine::Behaviour {
-  ENGINE_TYPE(CameraFocus, engine::Behaviour)
-
- public:
-  float FocusTimer = 5;
-  int Priority = 11;
-  engine::CameraBlendDefinition BlendModeStart = engine::CameraBlendDefinition::Of(engine::BlendStyle::EaseInOut, 2);
-  engine::CameraBlendDefinition BlendModeEnd = engine::CameraBlendDefinition::Of(engine::BlendStyle::EaseInOut, 2);
-  bool OffControls = true;
-  bool OnControls = true;
-  float StartDelay = 0;
-  float StartEventDelay = 0;
-  float EndEventDelay = 0;
-  bool EndManually = false;
-  engine::Ref<engine::VirtualCamera> VirtualCameraFocus;
-  bool FollowPlayer = false;
-  bool LookAtPlayer = false;
-  bool DisableAtEnd = true;
-  bool DontLoosePriority = true;
-  engine::SceneEvent On_VirtualCameraFocus_Start;
-  engine::SceneEvent On_VirtualCameraFocus_End;
-
-  void Start() override;
-  void Focus();
-  void FocusEnd();
-  engine::Routine FocusRoutine();
-  engine::Routine ManualEndRoutine();
-
-  static void Reflect(engine::TypeBuilder<CameraFocus>& t);
-
- private:
-  void ShotCameraOff();
-};
-
-class CameraUpdateChanger : public engine::Behaviour {
-  ENGINE_TYPE(CameraUpdateChanger, engine::Behaviour)
-
- public:
-  int m_UpdateMethod = 1;
-  void ChangeCameraUpdateMode();
-  static void Reflect(engine::TypeBuilder<CameraUpdateChanger>& t);
-};
-
-class CameraTargetSetPlayer : public engine::Behaviour {
-  ENGINE_TYPE(CameraTargetSetPlayer, engine::Behaviour)
-
- public:
-  bool SetFollow = true;
-  bool SetLookAt = true;
-  void OnEnable() override { StartCoroutine(WaitForPlayer()); }
-  engine::Routine WaitForPlayer();
-  static void Reflect(engine::TypeBuilder<CameraTargetSetPlayer>& t);
-};
-
-class MaincameraBLend : public engine::Behaviour {
-  ENGINE_TYPE(MaincameraBLend, engine::Behaviour)
-
- public:
-  engine::CameraBlendDefinition definition = engine::CameraBlendDefinition::Of(engine::BlendStyle::Cut, 0);
-  // Restarts the brain with this blend as its default.
-  void SetCamera();
-  static void Reflect(engine::TypeBuilder<MaincameraBLend>& t);
-};
+// The focus shots and camera setters used to live here; code that reached them through this header
+// still does.
+#include "core/CameraFocus.h"
+#include "core/CameraTargetSetPlayer.h"
+#include "core/CameraUpdateChanger.h"
+#include "core/MaincameraBLend.h"

@@ -7,6 +7,7 @@
 
 #include "core/ClassInstance.h"
 #include "core/GameManager.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 
@@ -72,17 +73,5 @@ void Fading::Reflect(TypeBuilder<Fading>& t) {
       .Operation("DoFadingDo", &Fading::DoFadingDo);
 }
 
-void FadeCall::Fade() {
-  Fading* f = Fading::Instance();
-  if (!f) return;
-  f->DoFading(Mode, Speed, wait);
-  f->OnFadeEnd = OnFadeEvent;  // shared: the fade fires this component's list
-}
-
-void FadeCall::Reflect(TypeBuilder<FadeCall>& t) {
-  t.Field("Mode", &FadeCall::Mode)
-      .Field("Speed", &FadeCall::Speed)
-      .Field("wait", &FadeCall::wait)
-      .Field("OnFadeEvent", &FadeCall::OnFadeEvent)
-      .Operation("Fade", &FadeCall::Fade);
-}
+BC_REGISTER(Fading)
+BC_REGISTER_ENUM(FadingMode, {{"FadeOut", FadingMode::FadeOut}, {"FadeIn", FadingMode::FadeIn}})

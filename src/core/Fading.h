@@ -1,12 +1,11 @@
-// The full-screen cover that fades the view in and out, and the component that asks it to.
+// The full-screen cover that fades the view in and out.
 #pragma once
 
+#include "core/FadingMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/ui/PanelGroup.h"
-
-enum class FadingMode { FadeOut = 0, FadeIn = 1 };
 
 class Fading : public engine::Behaviour {
   ENGINE_TYPE(Fading, engine::Behaviour)
@@ -33,17 +32,5 @@ class Fading : public engine::Behaviour {
   static inline engine::Ref<Fading> _Instance;
 };
 
-class FadeCall : public engine::Behaviour {
-  ENGINE_TYPE(FadeCall, engine::Behaviour)
-
- public:
-  FadingMode Mode = FadingMode::FadeOut;
-  float Speed = 1;
-  float wait = 1;
-  engine::SceneEvent OnFadeEvent;
-
-  // Starts the fade, then makes this component's event the one the fade fires.
-  void Fade();
-
-  static void Reflect(engine::TypeBuilder<FadeCall>& t);
-};
+// FadeCall used to be declared here; code that reached it through this header still does.
+#include "core/FadeCall.h"

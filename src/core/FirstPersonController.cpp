@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -37,7 +38,7 @@ void FirstPersonController::Look(float yawDegrees, float pitchDegrees) {
 }
 
 void FirstPersonController::ReadTouches() {
-  // Phone-style: a thumb on the left half walks (offset from where it landed, 80 px is full speed),
+  // Phone-style: a thumb on the left half walks (offset from where it landed, kStickRadius is full speed),
   // a finger on the right half looks.
   const float half = Screen::Width() * 0.5f;
   for (const Touch& t : Input::Touches()) {
@@ -52,7 +53,7 @@ void FirstPersonController::ReadTouches() {
     }
     const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     if (t.fingerId == stickFinger_) {
-      Vector2 offset = (t.position - stickOrigin_) / 80.0f;
+      Vector2 offset = (t.position - stickOrigin_) / kStickRadius;
       if (glm::length(offset) > 1) offset = glm::normalize(offset);
       move_ = ending ? Vector2(0, 0) : offset;
       if (ending) stickFinger_ = -1;
@@ -64,7 +65,9 @@ void FirstPersonController::ReadTouches() {
 }
 
 void FirstPersonController::Update() {
-  if (!CanControl) {
+  // Off, or the game frozen (paused, a day's outcome on screen): nothing walks or turns, and
+  // fingers already down start afresh when play resumes.
+  if (!CanControl || Time::TimeScale() == 0) {
     move_ = {0, 0};
     stickFinger_ = lookFinger_ = -1;
     return;
@@ -97,3 +100,5 @@ void FirstPersonController::FixedUpdate() {
     GetTransform().SetPosition(t.Position() + wish * Time::DeltaTime());
   }
 }
+
+BC_REGISTER(FirstPersonController)

@@ -1,6 +1,7 @@
 // The player's first-person input: walking with WASD/arrows (or a left-thumb stick in touch mode)
 // and looking with the mouse (held right button) or a drag on the right half of the screen.
-// CanControl gates both; the HUD turns it off during camera focus shots.
+// CanControl gates both; the HUD turns it off during camera focus shots. While the game is frozen
+// (time scale 0: paused, a day's outcome shown) the view does not turn either.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -31,6 +32,11 @@ class FirstPersonController : public engine::Behaviour {
 
   // The walking direction asked for this frame, in the body's local x (right) and z (forward).
   engine::Vector2 MoveInput() const { return move_; }
+  // The touch stick: whether a thumb holds it, and where (screen pixels) that thumb landed.
+  bool StickHeld() const { return stickFinger_ >= 0; }
+  engine::Vector2 StickOrigin() const { return stickOrigin_; }
+  // Screen pixels from the landing point for a full-speed walk.
+  static constexpr float kStickRadius = 80.0f;
   float Pitch() const { return pitch_; }
   // Looks by the given degrees (used by the touch look and the automated player).
   void Look(float yawDegrees, float pitchDegrees);

@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "core/ClassInstance.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -64,3 +65,5 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
       .Operation("GoogleAnalytic", &GameManager::GoogleAnalytic)
       .Operation("Ads", &GameManager::Ads);
 }
+
+BC_REGISTER(GameManager)

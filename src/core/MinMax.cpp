@@ -2,6 +2,7 @@
 #include "core/MinMax.h"
 
 #include "platform/core/Random.h"
+#include "platform/core/Registrar.h"
 
 float MinMax::RandomValue() const { return engine::Random::Range(min, max); }
 
@@ -10,3 +11,5 @@ float MinMax::Clamp(float value) const {
   if (value > max) return max;
   return value;
 }
+
+BC_REGISTER(MinMax)

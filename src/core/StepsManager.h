@@ -14,8 +14,6 @@
 
 class StepTrigger;
 
-enum class SoundType { TwoDimensionSound = 0, ThreeDimensionSound = 1 };
-
 class StepsManager : public engine::Behaviour {
   ENGINE_TYPE(StepsManager, engine::Behaviour)
 
@@ -45,21 +43,6 @@ class StepsManager : public engine::Behaviour {
   engine::ParticleSystem* LiveCopy(engine::Ref<engine::ParticleSystem>& emitter, bool rescale);
 };
 
-class StepTrigger : public engine::Behaviour {
-  ENGINE_TYPE(StepTrigger, engine::Behaviour)
-
- public:
-  SoundType m_SoundType = SoundType::TwoDimensionSound;
-  engine::Ref<StepsManager> _StepsManager;
-  engine::Ref<engine::AudioSource> StepAudio;
-  float Wait = 0.2f;
-  bool hastrack = false;
-  bool waitrack = false;
-
-  bool HasTrack() const { return hastrack; }
-  void Awake() override;
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
-
-  static void Reflect(engine::TypeBuilder<StepTrigger>& t);
-};
+// StepTrigger and SoundType used to be declared here; code that reached them through this header
+// still does.
+#include "core/StepTrigger.h"

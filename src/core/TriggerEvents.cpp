@@ -1,8 +1,9 @@
-// TriggerEvents and ButtonEventsAssign.
+// TriggerEvents: scene events on entering and leaving a trigger, filtered by tag.
 #include "core/TriggerEvents.h"
 
 #include "core/ButtonEventsAssign.h"
 #include "core/UIManager.h"
+#include "platform/core/Registrar.h"
 #include "platform/physics/Collider.h"
 
 using namespace engine;
@@ -40,32 +41,4 @@ void TriggerEvents::Reflect(TypeBuilder<TriggerEvents>& t) {
       .Operation("RemoveOnExitConditionalEvent", &TriggerEvents::RemoveOnExitConditionalEvent);
 }
 
-void ButtonEventsAssign::AssignEvents() {
-  if (!Button) {
-    if (UIManager* ui = UIManager::Instance()) Button = ui->ActionButton;
-  }
-  engine::Button* b = Button.Get();
-  if (!b) return;
-  b->GetGameObject().SetActive(true);
-  b->onClick.RemoveAllListeners();
-  b->onClick.AddListener(this, [this] { Events(); });
-}
-
-void ButtonEventsAssign::Events() {
-  OnButtonClick.Invoke();
-  if (ConditionalTriggerEvents* c = ConditionalEvents.Get()) c->OnTriggerEvent.Invoke();
-  if (engine::Button* b = Button.Get()) {
-    b->onClick.RemoveAllListeners();
-    b->GetGameObject().SetActive(false);
-  }
-}
-
-void ButtonEventsAssign::Reflect(TypeBuilder<ButtonEventsAssign>& t) {
-  t.Field("Button", &ButtonEventsAssign::Button)
-      .Field("OnButtonClick", &ButtonEventsAssign::OnButtonClick)
-      .Field("ConditionalEvents", &ButtonEventsAssign::ConditionalEvents)
-      .Operation("AssignEvents", &ButtonEventsAssign::AssignEvents)
-      .Operation("Events", &ButtonEventsAssign::Events)
-      .Operation("AddConditionalEvent", &ButtonEventsAssign::AddConditionalEvent)
-      .Operation("RemoveConditionalEvent", &ButtonEventsAssign::RemoveConditionalEvent);
-}
+BC_REGISTER(TriggerEvents)

@@ -5,9 +5,11 @@
 
 #include "ads/AdsManager.h"
 #include "core/ClassInstance.h"
+#include "core/Fading.h"
 #include "core/GameManager.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Math.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -48,6 +50,27 @@ void UIManager::Init() {
   gameManager = Ref<GameManager>(GameManager::Instance());
   if (PanelGroup* g = ControlsGroup.Get()) g->SetAlpha(0);
   if (Button* b = ActionButton.Get()) b->GetGameObject().SetActive(false);
+  // A scene that opens behind the black cover shows the loading panel until the cover starts to
+  // clear, so the wait reads as loading rather than as a hang.
+  Fading* fading = Fading::Instance();
+  if (Loading && fading && fading->FadeOutOnLoad && fading->Fader) {
+    Show(Loading, true);
+    StartCoroutine(HideLoadingOnceTheCoverClears());
+  }
+}
+
+Routine UIManager::HideLoadingOnceTheCoverClears() {
+  // Real time: a frozen clock must not keep the panel up for good.
+  const double giveUp = Time::RealtimeSinceStartup() + 5.0;
+  co_await NextFrame();
+  while (Time::RealtimeSinceStartup() < giveUp) {
+    Fading* fading = Fading::Instance();
+    PanelGroup* cover = fading ? fading->Fader.Get() : nullptr;
+    if (!cover || !cover->GetGameObject().ActiveInHierarchy() || cover->alpha < 0.999f) break;
+    co_await NextFrame();
+  }
+  // A load started meanwhile (Restart at once) keeps its panel.
+  if (!operation || operation->IsDone()) Show(Loading, false);
 }
 
 void UIManager::AddUpdate() {
@@ -218,3 +241,5 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
       .Operation("LoadScene", &UIManager::LoadScene)
       .Operation("RateUs", &UIManager::RateUs);
 }
+
+BC_REGISTER(UIManager)

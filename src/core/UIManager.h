@@ -97,6 +97,7 @@ class UIManager : public engine::Behaviour, public IUpdateOptimizer {
 
  private:
   engine::Routine HideDayAfter(float seconds);
+  engine::Routine HideLoadingOnceTheCoverClears();
   engine::Routine DropTipAfter(float seconds);
   static inline engine::Ref<UIManager> _Instance;
 };

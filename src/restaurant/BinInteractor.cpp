@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "restaurant/CutletBaking.h"
 #include "restaurant/CutletPick.h"
+#include "restaurant/Carrying.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/GetPicker.h"
 #include "restaurant/HudActions.h"
@@ -70,6 +71,7 @@ void BinInteractor::HelpDestroyTheObjects(GameObject* Obj) {
   } else {
     // Into the bin: it is destroyed when it lands (OnCollisionEnter).
     Obj->GetTransform().SetParent(nullptr, true);
+    carrying::SetSolid(*Obj, true);
     GameManager* gm = GameManager::Instance();
     GameObject* player = gm ? gm->Player.Get() : nullptr;
     const Vector3 forward = player ? player->GetTransform().Forward() : Obj->GetTransform().Forward();

@@ -13,6 +13,7 @@
 #include "restaurant/HudActions.h"
 #include "restaurant/Layers.h"
 #include "restaurant/ObjectPlacer.h"
+#include "restaurant/OrderSystem.h"
 #include "restaurant/PhysicsInteractor.h"
 #include "restaurant/PickMe.h"
 
@@ -107,18 +108,22 @@ void Dropper::CheckIfAllGotPlaced(ObjectPlacer* ObjectPlacing) {
   for (const CategoryHolder& h : ObjectPlacing->HoldingTheCategories) {
     if (!h.HasAllItems) return;
   }
-  UIManager* ui = UI.Get();
   GamePlayManager* g = GamePlayManager::Instance();
-  if (g && g->CustomerStartedToCome) return;  // the service starts once per scene
+  // The service starts once per scene, whatever fills a shelf again later.
+  if (g && g->CustomerStartedToCome) return;
+  UIManager* ui = UI ? UI.Get() : UIManager::Instance();
+  OrderSystem* orders = OrderSystem::instance();
   if (ui) {
     hud::Show(ui->CutomerPanel, true);
-    if (Text* counter = ui->CustomerCounnterText.Get()) {
-      counter->SetText("<color=cyan> Customers Dealt: </color><color=green>" + std::to_string(0) + "</color> / " +
-                       std::to_string(3));
+    if (Text* counter = ui->CustomerCounnterText.Get(); counter && orders) {
+      counter->SetText("<color=cyan> Customers Dealt: </color><color=green>" + std::to_string(orders->CurrentOrderIsGoinOn) +
+                       "</color> / " + std::to_string(orders->TotalCanBeTake));
     }
     ui->HandleHint(" Great The Customers will start coming now ");
   }
   if (g) g->CustomerStartedToCome = true;
+  if (orders) orders->GetDataFromCurrentAi();
+  if (g) g->Ai_Generator();
 }
 
 void Dropper::Reflect(TypeBuilder<Dropper>& t) {

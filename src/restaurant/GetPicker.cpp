@@ -6,6 +6,7 @@
 #include "platform/core/Registrar.h"
 #include "platform/physics/Rigidbody.h"
 #include "restaurant/BinInteractor.h"
+#include "restaurant/Carrying.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/HudActions.h"
 #include "restaurant/Layers.h"
@@ -59,6 +60,7 @@ void GetPicker::MakeMechild() {
   me.SetParent(parent.Get(), false);
   me.SetLocalPosition({0, 0, 0});
   me.SetLocalRotation(Quaternion(1, 0, 0, 0));
+  carrying::SetSolid(GetGameObject(), false);
   DroperButton();
   hands->GetCurrentDataType = DefineCategory;
   if (Outline* o = Outliner.Get()) o->SetEnabled(false);
@@ -85,6 +87,7 @@ void GetPicker::Throw() {
   Transform& me = GetTransform();
   const Vector3 forward = parent ? parent->Forward() : me.Forward();
   me.SetParent(nullptr, true);
+  carrying::SetSolid(GetGameObject(), true);
   if (auto* rb = GetComponent<Rigidbody>()) {
     rb->SetIsKinematic(false);
     rb->AddForce(forward * ForceModePower, ForceMode::Impulse);

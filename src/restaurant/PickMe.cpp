@@ -9,6 +9,7 @@
 #include "restaurant/CookManager.h"
 #include "restaurant/CookSponsor.h"
 #include "restaurant/CutletPick.h"
+#include "restaurant/Carrying.h"
 #include "restaurant/HudActions.h"
 #include "restaurant/Layers.h"
 #include "restaurant/PhysicsInteractor.h"
@@ -47,6 +48,7 @@ void PickMe::PickThisObject() {
   me.SetParent(hands->ParentPos.Get(), true);
   if (Rigidbody* rb = Rb.Get()) rb->SetIsKinematic(true);
   me.SetLocalPosition({0, 0, 0});
+  carrying::SetSolid(GetGameObject(), false);
   hands->GetCurrentDataType = Definer;
   // The burger station sends this item home if it is the wrong one.
   if (CookManager* cook = ManagerCooking.Get()) {
@@ -60,6 +62,7 @@ void PickMe::PickThisObject() {
 }
 
 void PickMe::ReturnBack() {
+  carrying::SetSolid(GetGameObject(), true);
   Transform* home = DefaultPosition.Get();
   if (home) {
     Transform& me = GetTransform();
@@ -72,6 +75,8 @@ void PickMe::ReturnBack() {
 }
 
 void PickMe::DontneedAnymore() {
+  // The station has taken it out of the hand, counted or not.
+  carrying::SetSolid(GetGameObject(), true);
   if (!makeIncreaser) return;
   usage += 1;
   if (usage >= TotalUsage) {

@@ -3,6 +3,7 @@
 
 #include "core/ClassInstance.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/files/PersistentData.h"
 #include "shell/SaveLoadData.h"
@@ -148,3 +149,5 @@ void DataManager::Reflect(TypeBuilder<DataManager>& t) {
       .Operation("UnlockAllLevels", &DataManager::UnlockAllLevels)
       .Operation("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 }
+
+BC_REGISTER(DataManager)

@@ -1,6 +1,7 @@
 // KeepAudioAlive: one carrier per run.
 #include "shell/KeepAudioAlive.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 
 using namespace engine;
@@ -18,3 +19,5 @@ void KeepAudioAlive::Awake() {
 void KeepAudioAlive::Start() {
   if (instance_.Get() == this) World::Current().DontDestroyOnLoad(GetGameObject());
 }
+
+BC_REGISTER(KeepAudioAlive)

@@ -3,6 +3,7 @@
 
 #include "ads/AdsManager.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Registrar.h"
 #include "platform/device/Application.h"
 #include "platform/files/Settings.h"
 #include "platform/tween/Ease.h"
@@ -77,3 +78,5 @@ void Mainmenu::Reflect(TypeBuilder<Mainmenu>& t) {
       .Operation("MoreGames", &Mainmenu::MoreGames)
       .Operation("Privacy", &Mainmenu::Privacy);
 }
+
+BC_REGISTER(Mainmenu)

@@ -1,6 +1,7 @@
 // Splasher: delay, main menu, never sleep.
 #include "shell/Splasher.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/device/Screen.h"
 #include "shell/loading.h"
 
@@ -9,3 +10,5 @@ engine::Routine Splasher::DoSplash() {
   if (loading* l = loading::instance()) l->StartCoroutine(l->Loader("MainMenu"));
   engine::Screen::SetNeverSleep(true);
 }
+
+BC_REGISTER(Splasher)

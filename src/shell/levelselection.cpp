@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "shell/PrefKeys.h"
 #include "shell/loading.h"
 
@@ -40,3 +41,5 @@ void levelselection::SelectLevel(int index) {
 void levelselection::Reflect(TypeBuilder<levelselection>& t) {
   t.Field("buttons", &levelselection::buttons).Operation("SelectLevel", &levelselection::SelectLevel);
 }
+
+BC_REGISTER(levelselection)

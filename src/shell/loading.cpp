@@ -2,6 +2,7 @@
 #include "shell/loading.h"
 
 #include "core/ClassInstance.h"
+#include "platform/core/Registrar.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace engine;
@@ -20,3 +21,5 @@ Routine loading::Loader(std::string name) {
 void loading::Reflect(TypeBuilder<loading>& t) {
   t.Field("Loading", &loading::Loading).Operation("Load", &loading::Load);
 }
+
+BC_REGISTER(loading)

@@ -163,3 +163,28 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FirstDayStockingTest, LookingDownWithABoxInHandDoesNotShoveThePlayer) {
+  LoadScene("GamePlay");
+  StepSeconds(3);
+  bctest::Click(*this, UIManager::Instance()->OKay->GetGameObject());
+  StepSeconds(1.5);
+  const Ref<GetPicker> box = GamePlayManager::Instance()->PickersGot.front();
+  const Vector3 at = box->GetTransform().Position();
+  Route({{0, -7.0f}, {0, -9.7f}, {at.x, -9.7f}});
+  if (HasFatalFailure()) return;
+  AimAt(at + Vector3(0, 0.2f, 0));
+  ClickHud(UIManager::Instance()->ActionButton, "picking the box up");
+  ASSERT_TRUE(box->CheckForNow);
+  const Vector3 before = Body().Position();
+  for (int i = 0; i < 120; ++i) LookStep(Yaw(), 80);
+  StopLooking();
+  StepSeconds(1);
+  const Vector3 after = Body().Position();
+  EXPECT_LT(glm::length(Vector2(after.x - before.x, after.z - before.z)), 0.05f);
+  EXPECT_LT(std::fabs(after.y - before.y), 0.05f);
+}
+
+}  // namespace

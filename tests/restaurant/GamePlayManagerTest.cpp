@@ -2,6 +2,7 @@
 // scene's own start event otherwise; the letter; food boxes; the end-of-level texts.
 #include <gtest/gtest.h>
 
+#include "ads/AdSeams.h"
 #include "core/AllEventContainer.h"
 #include "platform/core/Time.h"
 #include "restaurant/GamePlayManager.h"
@@ -28,9 +29,19 @@ constexpr const char* kCoordinator = R"(
   {"name": "Complete", "active": false}, {"name": "Reward", "active": false}
 )";
 
+struct Labels : IAnalyticsSender {
+  std::vector<std::string> sent;
+  void LogScreen(const std::string& label) override { sent.push_back(label); }
+};
+
 class GamePlayManagerTest : public shopkit::ShopTest {
  protected:
-  ~GamePlayManagerTest() override { Time::SetTimeScale(1); }
+  GamePlayManagerTest() { AdSeams::SetAnalytics(&labels); }
+  ~GamePlayManagerTest() override {
+    AdSeams::SetAnalytics(nullptr);
+    Time::SetTimeScale(1);
+  }
+  Labels labels;
   void Start() {
     Open(kCoordinator);
     g = GamePlayManager::Instance();
@@ -62,6 +73,7 @@ TEST_F(GamePlayManagerTest, TheTwoKeysChooseTutorialFreePlayOrTheScenesOwnStart)
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.pizzaTask) + "/" + std::to_string(c.tutorial));
     Restart();
+    labels.sent.clear();
     if (c.pizzaTask >= 0) PrefKeys::Write(PrefKeys::PizzaTask, c.pizzaTask);
     if (c.tutorial >= 0) PrefKeys::Write(PrefKeys::Tutorial, c.tutorial);
     LoadSceneJson(shopkit::Scene(kCoordinator), true, "Shop");
@@ -74,6 +86,7 @@ TEST_F(GamePlayManagerTest, TheTwoKeysChooseTutorialFreePlayOrTheScenesOwnStart)
     EXPECT_EQ(fired, std::vector<std::string>{c.event});
     const Vector3 at = FindPath("Player")->GetTransform().Position();
     EXPECT_NEAR(glm::distance(at, c.player), 0.0f, 1e-4f);
+    EXPECT_EQ(labels.sent, std::vector<std::string>{"InGameplay"});
   }
 }
 
@@ -118,6 +131,17 @@ TEST_F(GamePlayManagerTest, TheRestaurantBoughtTextLeadsToACompleteScreenWithout
   EXPECT_TRUE(FindPath("Complete")->ActiveSelf());
   EXPECT_FALSE(FindPath("Reward")->ActiveSelf());
   EXPECT_EQ(Time::TimeScale(), 0.0f);
+  EXPECT_EQ(labels.sent.back(), "Buying Shop Level Complete");
+}
+
+TEST_F(GamePlayManagerTest, TheDayDoneTextLeadsToACompleteScreenWithRewards) {
+  Start();
+  g->DisPlayCompleteLevelText(true);
+  EXPECT_EQ(labels.sent.back(), " Day Task Complete ");
+  StepSeconds(3.1);
+  EXPECT_EQ(FindPath("Day/Text")->GetComponent<Text>()->text, "Congratulations\nYou have Achieve Day Task ");
+  EXPECT_TRUE(FindPath("Complete")->ActiveSelf());
+  EXPECT_TRUE(FindPath("Reward")->ActiveSelf());
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "platform/physics/Rigidbody.h"
+#include "restaurant/AiHandler.h"
 #include "restaurant/BinInteractor.h"
 #include "restaurant/Dropper.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/GetPicker.h"
 #include "restaurant/Layers.h"
 #include "restaurant/ObjectPlacer.h"
+#include "restaurant/OrderSystem.h"
 #include "restaurant/PickMe.h"
 #include "restaurant/ShopKit.h"
 
@@ -66,7 +68,12 @@ std::string Scene() {
     {"ObjectCategory": "Cheese", "Skins_Renderers": {"path": "CheeseShelf/Preview"}, "Objects_To_Instantiate": {"path": "Item"},
      "PositionToHoldThem": [{"path": "CheeseShelf/Slot0"}], "Renders": [{"path": "CheeseShelf/Slot0"}],
      "Colliders": [{"path": "CheeseShelf/Slot0"}]}]}]},
-  {"name": "Coordinator", "components": [{"type": "GamePlayManager"}]},
+  {"name": "Coordinator", "components": [{"type": "GamePlayManager", "AiData": [
+    {"GenderNumber": 0, "Ai_SpawnPos": {"path": "Door"}, "AiGender": {"path": "Customer"}},
+    {"GenderNumber": 1, "Ai_SpawnPos": {"path": "Door"}, "AiGender": {"path": "Customer"}}]}]},
+  {"name": "Door", "transform": {"position": [0, 0, -6]}},
+  {"name": "Customer", "active": false, "components": [{"type": "AiHandler"}]},
+  {"name": "Orders", "components": [{"type": "OrderSystem"}]},
   {"name": "NoThrow", "transform": {"position": [-4, 1.3, 0], "scale": 1.5}, "components": [{"type": "BoxCollider", "isTrigger": true},
     {"type": "checkForThrower"}]})";
   return s;
@@ -262,6 +269,89 @@ TEST_F(StockingTest, FillingEveryShelfStartsTheServiceOnce) {
   EXPECT_EQ(ui->CustomerCounnterText->text, "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3");
   EXPECT_EQ(Hint(), " Great The Customers will start coming now ");
   EXPECT_EQ(Tip(), "The Box Is Empty, Throw it In the Bin ");
+  EXPECT_EQ(OrderSystem::instance()->OrderingTheSystem.size(), 1u) << "the first order record";
+  EXPECT_EQ(world().FindObjectsOfType<AiHandler>().size(), 1u) << "and the first customer";
+  EXPECT_TRUE(Coordinator().Current_AiHandle);
+  // Filling a shelf again does not start a second service.
+  FindPath("BunShelf/Slot0")->GetComponent<Dropper>()->CheckIfAllGotPlaced(&Placer());
+  Step();
+  EXPECT_EQ(OrderSystem::instance()->OrderingTheSystem.size(), 1u);
+  EXPECT_EQ(world().FindObjectsOfType<AiHandler>().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockingTest, MovingTheAimFromABoxStraightToASlotLeavesThePickOffer) {
+  AimAt("Buns1");
+  ASSERT_TRUE(Shown(ui->ActionButton));
+  AimAt("BunShelf/Slot0");
+  EXPECT_TRUE(Shown(ui->ActionButton)) << "no release between two interactable objects";
+  EXPECT_FALSE(Shown(ui->PlaceObjects)) << "nothing held: the slot offers nothing";
+  Press(ui->ActionButton);
+  EXPECT_TRUE(Box("Buns1")->CheckForNow) << "the offer still picks the box up";
+}
+
+TEST_F(StockingTest, OfTwoHoldersOfAKindTheFirstWithEnoughSlotsTakesTheItem) {
+  // A buns holder with one slot ahead of the real one, and a slot that needs more than one.
+  CategoryHolder small;
+  small.ObjectCategory = Category_Of_Object::Buns;
+  small.Objects_To_Instantiate = Ref<GameObject>(FindPath("Item"));
+  small.PositionToHoldThem = {Ref<Transform>(&FindPath("CheeseShelf/Slot0")->GetTransform())};
+  small.Colliders = {Ref<Collider>(FindPath("CheeseShelf/Slot0")->GetComponent<Collider>())};
+  Placer().HoldingTheCategories.insert(Placer().HoldingTheCategories.begin(), small);
+  FindPath("BunShelf/Slot0")->GetComponent<Dropper>()->Placing_Increaser = 1;
+  PickUp("Buns1");
+  PlaceAt("BunShelf/Slot0");
+  EXPECT_EQ(ItemsOn("BunShelf/Slot0"), 1) << "the holder with two slots took it";
+  EXPECT_EQ(ItemsOn("CheeseShelf/Slot0"), 0);
+  EXPECT_FALSE(FindPath("CheeseShelf/Slot0")->GetComponent<Collider>()->Enabled())
+      << "the holder scanned first still lost its slot's aim target";
+  EXPECT_EQ(FindPath("CheeseShelf/Slot0")->Layer(), layers::kDefault);
+}
+
+TEST_F(StockingTest, CountedItemsAreUsedUpAtTheirLastUseAndOthersNeverCounted) {
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "counted" : "not counted");
+    GameObject* item = world().Instantiate(*FindPath("Item"), {0, 1, 1}, Quaternion(1, 0, 0, 0));
+    item->SetActive(true);
+    Ref<PickMe> pick(item->GetComponent<PickMe>());
+    pick->makeIncreaser = counted;
+    pick->DefaultPosition = Ref<Transform>(&FindPath("BunShelf/Slot1")->GetTransform());
+    for (int use = 1; use <= 4; ++use) {
+      pick->DontneedAnymore();
+      Step();
+      if (use < 4) {
+        ASSERT_TRUE(pick) << "use " << use;
+      }
+    }
+    EXPECT_EQ(static_cast<bool>(pick), !counted);
+    if (!counted) {
+      EXPECT_EQ(pick->usage, 0);
+      EXPECT_EQ(pick->GetTransform().Parent(), nullptr) << "it stays where the station left it";
+    }
+  }
+}
+
+TEST_F(StockingTest, ARefusedSmallItemGoesHomeFromTheBin) {
+  GameObject* item = world().Instantiate(*FindPath("Item"), {0, 1.6f, 1.2f}, Quaternion(1, 0, 0, 0));
+  item->SetLayer(layers::kInteractable);
+  item->GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+  item->SetActive(true);
+  PickMe* pick = item->GetComponent<PickMe>();
+  pick->Definer = Ref<CategoryDefiner>(item->GetComponent<CategoryDefiner>());
+  pick->DefaultPosition = Ref<Transform>(&FindPath("BunShelf/Slot1")->GetTransform());
+  AimAt(item->GetTransform().Position());
+  Press(ui->ActionButton);
+  ASSERT_EQ(item->GetTransform().Parent(), hands->ParentPos.Get());
+  Bin().MakeTarget();
+  AimAt("Bin");
+  Press(ui->ActionButton);
+  EXPECT_EQ(Hint(), " You cannot through this item ");
+  EXPECT_EQ(item->GetTransform().Parent(), &FindPath("BunShelf/Slot1")->GetTransform());
+  EXPECT_EQ(item->Layer(), layers::kInteractable);
+  EXPECT_TRUE(hands->GetCurrentDataType) << "an item sent home stays the held kind";
 }
 
 }  // namespace

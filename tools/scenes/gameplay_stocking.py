@@ -96,7 +96,7 @@ def shelved_item(kind, label, color, shape, scale):
         {"type": "BoxCollider", "size": [1, 2 if shape == "cylinder" else 1, 1]},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "PickMe", "makeIncreaser": kind != "Buns", "Definer": {"ref": f"shelved{kind}"}},
-    ], transform=t((0, half_height(shape, scale), 0), scale=scale), id=f"shelved{kind}", active=False)
+    ], transform=t(scale=scale), id=f"shelved{kind}", active=False)
 
 
 # --- shelves --------------------------------------------------------------------------------------
@@ -116,7 +116,8 @@ def shelf_slots():
                 # The ghost of the item the slot waits for.
                 obj("Ghost", [{"type": "MeshRenderer", "mesh": shape, "material": color + "55"}],
                     transform=t((0, half_height(shape, scale), 0), scale=scale), id=f"{sid}Ghost"),
-                obj("Anchor", [], id=f"{sid}Anchor"),
+                # Where the placed item's centre comes to rest (and its home spot): on the board.
+                obj("Anchor", [], transform=t((0, half_height(shape, scale), 0)), id=f"{sid}Anchor"),
             ], transform=t((-0.05, 0.03, z)), id=sid, layer=INTERACTABLE))
             anchors.append(sid)
         preview = obj("Preview", [], [

@@ -52,7 +52,12 @@ const char* RunOptionsHelp() {
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
-         "  --log                force log output on\n";
+         "  --quality Q          renderer quality: auto (default; low on a software rasteriser), low, high\n"
+         "  --view-model FILE    show a glTF model (.glb/.gltf) on a turntable instead of the game\n"
+         "  --anim NAME          the clip the model viewer plays (default: the first)\n"
+         "  --log                force log output on\n"
+         "  --ads-log            print why each ad request did or did not show an ad\n"
+         "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
 }
 
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& help, std::string& error) {
@@ -82,6 +87,18 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.autoplay = true;
     } else if (flag == "--log") {
       o.log = true;
+    } else if (flag == "--ads-log") {
+      o.adsLog = true;
+    } else if (flag == "--services") {
+      if (i + 1 >= argc) {
+        error = "missing value for --services";
+        return false;
+      }
+      o.servicesUrl = argv[++i];
+      if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0) {
+        error = "bad value for --services: " + o.servicesUrl + " (expected an http or https address)";
+        return false;
+      }
     } else if (flag == "--physics-debug") {
       o.physicsDebug = true;
     } else if (flag == "--window") {
@@ -102,6 +119,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.scene = v;
+    } else if (flag == "--quality") {
+      if (!value(v)) return false;
+      if (v != "auto" && v != "low" && v != "high") {
+        error = "bad value for --quality: " + v + " (auto, low or high)";
+        return false;
+      }
+      o.quality = v;
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       long n = 0;
@@ -139,6 +163,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--view-model" || flag == "--anim") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for " + flag + ": empty";
+        return false;
+      }
+      (flag == "--anim" ? o.viewAnim : o.viewModel) = v;
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       if (v.empty()) {

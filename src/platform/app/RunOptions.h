@@ -21,6 +21,8 @@ struct RunOptions {
   bool autoplay = false;
   bool log = false;
   bool physicsDebug = false;
+  bool adsLog = false;              // print every ad decision as it is taken
+  std::string servicesUrl;          // base address of the remote services (a local server in play)
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string scene;                // empty: the first scene of the build
@@ -29,6 +31,9 @@ struct RunOptions {
   std::optional<float> dt;          // fixed frame time (headless default 1/60)
   std::optional<uint64_t> seed;     // random seed; none: from the clock
   std::string dataDir;
+  std::string quality = "auto";     // renderer quality: "auto", "low" or "high"
+  std::string viewModel;  // --view-model FILE: the model viewer instead of the game
+  std::string viewAnim;   // --anim NAME: the clip it plays (default: the first)
   std::vector<ScreenshotRequest> screenshots;
 };
 

@@ -59,8 +59,6 @@ void RegisterAudio() {
   done = true;
   RegisterEnum<AudioRolloffMode>(
       {{"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear}});
-  RegisterType<AudioSource>();
-  RegisterType<AudioListener>();
   RegisterAudioClipLoader();
   World::AddDefaultSystem([](World& w) { w.GetSystem<AudioSystem>(); });
 }

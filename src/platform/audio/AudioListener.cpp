@@ -2,6 +2,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -35,3 +36,5 @@ void AudioListener::OnDisable() { World::Current().GetSystem<AudioSystem>().Remo
 void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
 
 }  // namespace engine
+
+BC_REGISTER(engine::AudioListener)

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -86,3 +87,5 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::AudioSource)

@@ -4,6 +4,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -122,3 +123,5 @@ void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::CameraBrain)

@@ -1,4 +1,4 @@
-// Registration of the camera module's components and enums.
+// The camera module's enums; its components register themselves beside their classes.
 #include "platform/camera/CameraTypes.h"
 
 #include "platform/camera/CameraBrain.h"
@@ -20,9 +20,6 @@ void RegisterCameraSystem() {
                                     {"LateUpdate", CameraUpdateMethod::LateUpdate},
                                     {"SmartUpdate", CameraUpdateMethod::SmartUpdate},
                                     {"ManualUpdate", CameraUpdateMethod::ManualUpdate}});
-  RegisterType<CameraBrain>();
-  RegisterType<VirtualCamera>();
-  RegisterType<ImpulseSource>();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "platform/camera/ImpulseSource.h"
 
 #include "platform/camera/CameraSystem.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -78,3 +79,5 @@ void ImpulseSource::Reflect(TypeBuilder<ImpulseSource>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::ImpulseSource)

@@ -3,6 +3,7 @@
 
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
@@ -74,3 +75,5 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::VirtualCamera)

@@ -1,6 +1,7 @@
 // Box collider shape.
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/physics/PhysicsScene.h"
 
 #include <algorithm>
@@ -25,3 +26,5 @@ physics_detail::ShapeHandle BoxCollider::CreateShape(const Vector3& scale) const
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size_); }
 
 }  // namespace engine
+
+BC_REGISTER(engine::BoxCollider)

@@ -1,6 +1,7 @@
 // Capsule collider shape.
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/physics/PhysicsScene.h"
 
 #include <algorithm>
@@ -56,3 +57,5 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::CapsuleCollider)

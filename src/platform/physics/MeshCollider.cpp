@@ -2,6 +2,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/physics/PhysicsScene.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -38,3 +39,5 @@ void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::MeshCollider)

@@ -36,11 +36,6 @@ void PhysicsSystem::OnActiveChanged(Object& gameObject, bool) {
 }
 
 void RegisterPhysics() {
-  RegisterType<BoxCollider>();
-  RegisterType<SphereCollider>();
-  RegisterType<CapsuleCollider>();
-  RegisterType<MeshCollider>();
-  RegisterType<Rigidbody>();
   RegisterEnum<CapsuleDirection>(
       {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
   RegisterEnum<RigidbodyConstraints>({

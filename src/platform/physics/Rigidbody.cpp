@@ -1,6 +1,7 @@
 // Rigidbody settings, velocities and forces, passed on to its Bullet body when it has one.
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -159,3 +160,5 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Rigidbody)

@@ -1,6 +1,7 @@
 // Sphere collider shape.
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/core/Registrar.h"
 #include "platform/physics/PhysicsScene.h"
 
 #include <algorithm>
@@ -23,3 +24,5 @@ physics_detail::ShapeHandle SphereCollider::CreateShape(const Vector3& scale) co
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius_); }
 
 }  // namespace engine
+
+BC_REGISTER(engine::SphereCollider)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
 #include "platform/render/RenderTexture.h"
@@ -136,3 +137,5 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Camera)

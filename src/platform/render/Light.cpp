@@ -2,6 +2,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/render/RenderWorld.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void LightingSettings::OnEnable() {
   s.fogEnd = fogEnd;
   s.skyTop = skyTop;
   s.skyHorizon = skyHorizon;
+  s.toneMapping = toneMapping;
 }
 
 void LightingSettings::Reflect(TypeBuilder<LightingSettings>& t) {
@@ -52,7 +54,12 @@ void LightingSettings::Reflect(TypeBuilder<LightingSettings>& t) {
       .Field("fogStart", &LightingSettings::fogStart)
       .Field("fogEnd", &LightingSettings::fogEnd)
       .Field("skyTop", &LightingSettings::skyTop)
-      .Field("skyHorizon", &LightingSettings::skyHorizon);
+      .Field("skyHorizon", &LightingSettings::skyHorizon)
+      .Field("toneMapping", &LightingSettings::toneMapping);
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Light)
+
+BC_REGISTER(engine::LightingSettings)

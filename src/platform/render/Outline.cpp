@@ -2,6 +2,7 @@
 #include "platform/render/Outline.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 
@@ -23,3 +24,5 @@ void Outline::Reflect(TypeBuilder<Outline>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Outline)

@@ -2,6 +2,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
@@ -273,3 +274,5 @@ void ParticleSystem::QuadCorners(const Particle& p, const Vector3& cameraRight, 
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::ParticleSystem)

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderWorld.h"
 
@@ -212,3 +213,7 @@ void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::MeshRenderer)
+
+BC_REGISTER(engine::SkinnedMeshRenderer)

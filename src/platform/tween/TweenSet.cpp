@@ -3,6 +3,7 @@
 #include "platform/tween/TweenSet.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 
@@ -249,3 +250,5 @@ std::vector<Tween> TweenSet::Tweens(const std::string& id) const {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::TweenSet)

@@ -1,4 +1,4 @@
-// Registration of the tween module's component and enums.
+// The tween module's enums and its world system; TweenSet registers itself beside its class.
 #include "platform/tween/TweenTypes.h"
 
 #include "platform/core/World.h"
@@ -21,7 +21,6 @@ void RegisterTweenTypes() {
                             {"LocalAxisAdd", RotateMode::LocalAxisAdd}});
   RegisterEnum<TweenPlayOn>(
       {{"Start", TweenPlayOn::Start}, {"Enable", TweenPlayOn::Enable}, {"Manual", TweenPlayOn::Manual}});
-  RegisterType<TweenSet>();
   World::AddDefaultSystem([](World& w) { w.GetSystem<TweenSystem>(); });
 }
 

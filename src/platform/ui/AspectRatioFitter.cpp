@@ -1,6 +1,8 @@
 // Aspect fitting by mode.
 #include "platform/ui/AspectRatioFitter.h"
 
+#include "platform/core/Registrar.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -48,3 +50,5 @@ void AspectRatioFitter::Apply(RectTransform& rect, const Vector2& parentSize) co
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::AspectRatioFitter)

@@ -1,6 +1,8 @@
 // Button clicks.
 #include "platform/ui/Button.h"
 
+#include "platform/core/Registrar.h"
+
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
@@ -15,3 +17,5 @@ void Button::Press() {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Button)

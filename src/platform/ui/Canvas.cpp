@@ -2,6 +2,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
@@ -66,3 +67,5 @@ void Canvas::UpdateRoot(int screenWidth, int screenHeight) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Canvas)

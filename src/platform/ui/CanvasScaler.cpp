@@ -1,6 +1,8 @@
 // The reference-resolution scale.
 #include "platform/ui/CanvasScaler.h"
 
+#include "platform/core/Registrar.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,3 +27,5 @@ float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::CanvasScaler)

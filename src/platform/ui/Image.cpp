@@ -1,6 +1,8 @@
 // Image meshes by type.
 #include "platform/ui/Image.h"
 
+#include "platform/core/Registrar.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -51,3 +53,5 @@ void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect, float) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Image)

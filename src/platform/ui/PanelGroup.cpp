@@ -2,6 +2,7 @@
 #include "platform/ui/PanelGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 
 #include <algorithm>
 
@@ -34,3 +35,5 @@ PanelGroup::Effect PanelGroup::EffectOn(const GameObject& object) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::PanelGroup)

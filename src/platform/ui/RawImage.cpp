@@ -1,6 +1,8 @@
 // Raw image quads.
 #include "platform/ui/RawImage.h"
 
+#include "platform/core/Registrar.h"
+
 namespace engine {
 
 void RawImage::Reflect(TypeBuilder<RawImage>& t) {
@@ -19,3 +21,5 @@ void RawImage::PopulateMesh(UiMesh& mesh, const UiRect& rect, float) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::RawImage)

@@ -2,6 +2,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -111,3 +112,5 @@ void RectTransform::SetRootRect(const Vector2& size) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::RectTransform)

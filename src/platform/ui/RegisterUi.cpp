@@ -1,4 +1,4 @@
-// Registers the UI module once.
+// The UI module's enums and tween kinds, once; its components register themselves beside their classes.
 #include "platform/ui/RegisterUi.h"
 
 #include "platform/core/World.h"
@@ -56,19 +56,7 @@ void RegisterUi() {
                             {"FitInParent", AspectMode::FitInParent},
                             {"EnvelopeParent", AspectMode::EnvelopeParent}});
 
-  RegisterType<RectTransform>();
-  RegisterType<Canvas>();
-  RegisterType<CanvasScaler>();
-  RegisterType<Image>();
-  RegisterType<RawImage>();
-  RegisterType<Text>();
-  RegisterType<Selectable>();
-  RegisterType<Button>();
-  RegisterType<Slider>();
-  RegisterType<PanelGroup>();
   RegisterType<Mask>();
-  RegisterType<ScrollView>();
-  RegisterType<AspectRatioFitter>();
 
   RegisterUiTweenKinds();
   World::AddDefaultSystem([](World& w) {

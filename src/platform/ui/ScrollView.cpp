@@ -2,6 +2,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/UiSystem.h"
 
@@ -248,3 +249,5 @@ void ScrollView::StepScroll(float dt) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::ScrollView)

@@ -2,6 +2,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/ui/PanelGroup.h"
 
@@ -77,3 +78,5 @@ void Selectable::OnPointerDown(PointerEventData&) {
 void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Selectable)

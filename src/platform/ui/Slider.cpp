@@ -2,6 +2,7 @@
 #include "platform/ui/Slider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
@@ -102,3 +103,5 @@ void Slider::OnDrag(PointerEventData& e) {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::Slider)

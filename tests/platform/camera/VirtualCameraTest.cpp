@@ -2,6 +2,7 @@
 #include "platform/camera/CameraFixture.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/World.h"
+#include "support/Expect.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ class VirtualCameraTest : public bctest::CameraFixture {
   }
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using bctest::ExpectNear;
 
 TEST_F(VirtualCameraTest, FollowsWithAnOffsetInTheTargetsAxesAndFacesItsLookAtTarget) {
   Transform* player = Target("Player", {2, 0, 3}, 90);  // facing +x

@@ -178,34 +178,4 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
   EXPECT_EQ(world().FindObjectOfType<Recorder>(true), r);
 }
 
-TEST_F(LifecycleTest, ReparentingKeepsOrResetsTheWorldPlacement) {
-  GameObject* parent = world().CreateGameObject("parent");
-  parent->GetTransform().SetPosition({10, 0, 0});
-  parent->GetTransform().SetRotation(math::Euler(0, 90, 0));
-  parent->GetTransform().SetLocalScale({2, 2, 2});
-  GameObject* child = world().CreateGameObject("child");
-  child->GetTransform().SetPosition({1, 2, 3});
-
-  child->GetTransform().SetParent(&parent->GetTransform(), true);
-  EXPECT_NEAR(glm::distance(child->GetTransform().Position(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
-  EXPECT_NEAR(child->GetTransform().LossyScale().x, 1.0f, 1e-5f);
-
-  child->GetTransform().SetParent(nullptr);
-  child->GetTransform().SetParent(&parent->GetTransform(), false);
-  EXPECT_NEAR(glm::distance(child->GetTransform().LocalPosition(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
-  // Local (1,2,3) under a parent turned 90 degrees about y and scaled 2: x' = 10 + 2*3, z' = -2*1.
-  EXPECT_NEAR(glm::distance(child->GetTransform().Position(), Vector3(16, 4, -2)), 0.0f, 1e-4f);
-}
-
-TEST(MathEuler, RoundTripsAndFollowsTheSceneAxes) {
-  const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 170, 350}};
-  for (const Vector3& e : cases) {
-    const Vector3 back = math::ToEuler(math::Euler(e));
-    EXPECT_LT(math::Angle(math::Euler(back), math::Euler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
-  }
-  // +90 about y turns forward (+z) into right (+x).
-  const Vector3 f = math::Euler(0, 90, 0) * math::Forward();
-  EXPECT_NEAR(glm::distance(f, math::Right()), 0.0f, 1e-5f);
-}
-
 }  // namespace

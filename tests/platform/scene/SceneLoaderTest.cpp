@@ -3,6 +3,7 @@
 #include "platform/scene/demo/Spinner.h"
 
 #include "SceneTestTypes.h"
+#include "support/Expect.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 class SceneLoaderTest : public SceneFixture {};
 
-bool Near(const Vector3& a, const Vector3& b) { return glm::length(a - b) < 1e-4f; }
+using bctest::Near;
 
 TEST_F(SceneLoaderTest, EveryFieldKindIsReadFromSceneData) {
   LoadSceneJson(R"({

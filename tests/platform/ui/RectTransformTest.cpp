@@ -6,6 +6,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "UiTestKit.h"
+#include "support/Expect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,10 +27,8 @@ std::pair<Vector2, Vector2> PixelCorners(const RectTransform& r) {
   return {Vector2(c[0]), Vector2(c[2])};
 }
 
-void ExpectNear(Vector2 got, Vector2 want, const std::string& what) {
-  EXPECT_NEAR(got.x, want.x, 0.01f) << what;
-  EXPECT_NEAR(got.y, want.y, 0.01f) << what;
-}
+// To a hundredth of a unit: layouts land on whole pixels after scaling.
+void ExpectNear(Vector2 got, Vector2 want, const std::string& what) { bctest::ExpectNear(got, want, 0.01f, what); }
 
 TEST_F(RectLayout, AnchoredWidgetsFollowTheScreenAndTheScaler) {
   engine::GameObject* canvas = MakeCanvas();

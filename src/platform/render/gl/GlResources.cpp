@@ -84,6 +84,29 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                vertices.data(), usage);
+  if (mesh.IsSkinned()) {
+    // Bones and weights in a buffer of their own: only skinned programs read attributes 5 and 6.
+    if (!mesh.gpu.skinVbo) {
+      glGenBuffers(1, &mesh.gpu.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.skinVbo);
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                            reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
+      glEnableVertexAttribArray(6);
+      glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                            reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.skinVbo);
+    const auto& bw = mesh.BoneWeights();
+    std::vector<SkinVertex> skin(bw.size());
+    for (size_t i = 0; i < bw.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        skin[i].joints[k] = static_cast<float>(bw[i].index[k]);
+        skin[i].weights[k] = bw[i].weight[k];
+      }
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)), skin.data(), usage);
+  }
   const auto& t = mesh.Triangles();
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(uint32_t)), t.data(),
                usage);

@@ -66,7 +66,7 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
         glActiveTexture(GL_TEXTURE0);
         EnsureTexture(material->MainTexture().get());
       }
-      const Vector3 emission = Rgb(material->Emission());
+      const Vector3 emission = FrameBuilder::Linear(material->Emission());
       glUniform3fv(program->emission, 1, glm::value_ptr(emission));
       if (material->DoubleSided() == cull) {
         cull = !material->DoubleSided();
@@ -104,6 +104,16 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
     if (program->normalMatrix >= 0)
       glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(program->color, 1, glm::value_ptr(color));
+    if ((item.flags & kSurfaceSkinned) && program->bones >= 0) {
+      const auto& palette = static_cast<const SkinnedMeshRenderer*>(item.renderer)->SkinningPalette();
+      boneRows_.resize(palette.size() * 3);
+      for (size_t b = 0; b < palette.size(); ++b) {
+        for (int row = 0; row < 3; ++row)
+          boneRows_[b * 3 + static_cast<size_t>(row)] =
+              Vector4(palette[b][0][row], palette[b][1][row], palette[b][2][row], palette[b][3][row]);
+      }
+      glUniform4fv(program->bones, static_cast<GLsizei>(boneRows_.size()), glm::value_ptr(boneRows_[0]));
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->Triangles().size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += mesh->TriangleCount();
@@ -132,7 +142,7 @@ void GlRenderer::DrawOutlines(const PassState& pass) {
     glUniform1f(outline_.width, o->width);
     for (Renderer* r : o->Targets()) {
       if (!BoxVisible(pass.planes, r->WorldBounds())) continue;
-      const Mesh* mesh = r->SourceMesh();
+      const Mesh* mesh = PosedOrSourceMesh(*r);
       EnsureMesh(*mesh, dynamic_cast<const SkinnedMeshRenderer*>(r) != nullptr);
       glBindVertexArray(mesh->gpu.vao);
       const Matrix4& model = r->GetTransform().LocalToWorldMatrix();

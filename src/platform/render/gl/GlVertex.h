@@ -24,6 +24,12 @@ struct MeshVertex {
 };
 static_assert(sizeof(MeshVertex) == 48);
 
+// Bones (as floats, which every GL and GLES reads the same way) and weights of a skinned vertex.
+struct SkinVertex {
+  float joints[4];
+  float weights[4];
+};
+
 // Particles and debug lines.
 struct SpriteVertex {
   float position[3];

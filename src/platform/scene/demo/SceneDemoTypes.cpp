@@ -39,7 +39,6 @@ void RegisterSceneDemoTypes() {
   RegisterEnum<Space>({{"World", Space::World}, {"Self", Space::Self}});
   RegisterType<Spinner>();
   RegisterType<Spawner>();
-  RegisterType<TriggerColorZone>();
   RegisterType<ClickBouncer>();
 }
 

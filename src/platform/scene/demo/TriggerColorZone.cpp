@@ -2,6 +2,7 @@
 #include "platform/scene/demo/TriggerColorZone.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registrar.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -24,3 +25,5 @@ void ClickBouncer::OnPointerPressed() {
 }
 
 }  // namespace engine
+
+BC_REGISTER(engine::TriggerColorZone)

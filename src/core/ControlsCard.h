@@ -1,0 +1,45 @@
+// A short card of the controls: which keys walk, look, use and pause on a desktop, or what the
+// thumbs do in phone-style play. With OnlyOnFirstPlay it shows when a day starts while no day has
+// been finished yet, and goes after ShowSeconds (real time) or when dismissed; without, it just
+// keeps its text right for the input in use (the pause panel's copy).
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
+
+class ControlsCard : public engine::Behaviour {
+  ENGINE_TYPE(ControlsCard, engine::Behaviour)
+
+ public:
+  engine::Ref<engine::GameObject> Card;  // shown and hidden (default: this object)
+  engine::Ref<engine::Text> Body;
+  bool OnlyOnFirstPlay = true;
+  float ShowSeconds = 14;
+  std::string DesktopText =
+      "WASD  walk\n"
+      "Shift  run\n"
+      "Hold right mouse  look\n"
+      "E  use      R  place\n"
+      "F  flip       Q  throw\n"
+      "Esc  pause";
+  std::string TouchText =
+      "Left thumb  walk\n"
+      "Drag right side  look\n"
+      "Round buttons\n"
+      "    use, place, flip, throw\n"
+      "II  pause";
+
+  void Start() override;
+  void Dismiss();
+  // The text for the input in use now.
+  const std::string& CurrentText() const;
+
+  static void Reflect(engine::TypeBuilder<ControlsCard>& t);
+
+ private:
+  engine::Routine HideAfter(float seconds);
+};
