@@ -243,3 +243,62 @@ TEST_F(AddsCallingTest, RunFunctionForDurationRepeatsInRealTimeWhileTheGameIsFro
 }
 
 }  // namespace
+
+namespace {
+
+using bctest::AdsFixture;
+class MaxStartUpTest : public AdsFixture {};
+
+TEST_F(MaxStartUpTest, LoadAdsDuringTheFirstThreeSecondsAsksTheSdkWithoutTheInitialisationTest) {
+  BuildAdsLayer();
+  Step();
+  Max().LoadAds();
+  StepSeconds(1.3);
+  EXPECT_EQ(Max().CompletedReloadCycles(), 1) << "no 0.2 s test while the start-up is still pending";
+  EXPECT_FALSE(Logged("MaxSdk Not Initialized ! Restarting Intialization"));
+  EXPECT_FALSE(engine::adsdk::MaxSdk::IsInitialized());
+}
+
+TEST_F(MaxStartUpTest, LoadAdsAfterTheHandOverButBeforeTheSdkIsReadyRestartsInitialisation) {
+  BuildAdsLayer();
+  StepSeconds(3.1);  // initialise has been called; the SDK answers 0.8 s later
+  ASSERT_FALSE(engine::adsdk::MaxSdk::IsInitialized());
+  Max().LoadAds();
+  StepSeconds(0.3);
+  EXPECT_TRUE(Logged("MaxSdk Not Initialized ! Restarting Intialization"));
+  StepSeconds(1.5);
+  EXPECT_EQ(Max().CompletedReloadCycles(), 0) << "that cycle loads nothing and sets no permit";
+}
+
+TEST_F(AddsCallingTest, AClickHoldsAppOpenBackForTwoSecondsOfGameTime) {
+  BuildAdsLayer();
+  FullNetworks();
+  PastFirstRun();
+  StartNetworks();
+  AdsManager::RestrictAppOpen();
+  Pause(true);
+  Pause(false);
+  StepSeconds(0.5);
+  EXPECT_FALSE(engine::adsdk::AdOverlay::FullScreenShowing());
+  EXPECT_TRUE(DecisionLogged("app-open refused: the app-open permit is not set"));
+  StepSeconds(2);
+  Pause(false);
+  StepSeconds(0.5);
+  EXPECT_TRUE(engine::adsdk::AdOverlay::FullScreenShowing());
+}
+
+TEST_F(AddsCallingTest, ARewardedRequestWithoutCallbackGrantsTheOnePending) {
+  BuildAdsLayer();
+  FullNetworks();
+  StartNetworks();
+  int paid = 0;
+  AddsCalling::Reward.Add([&] { ++paid; });
+  AdsManager::Rewarded_Ad();
+  ASSERT_TRUE(engine::adsdk::AdOverlay::FullScreenShowing());
+  StepSeconds(5.5);
+  ASSERT_TRUE(engine::adsdk::AdOverlay::CloseFullScreen());
+  StepSeconds(0.2);
+  EXPECT_EQ(paid, 1);
+}
+
+}  // namespace
