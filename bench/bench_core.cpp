@@ -1,5 +1,6 @@
 // Cost of the core frame loop's per-object work: the routine scheduler with many running routines,
-// and the dispatch of Update to many behaviours. "per_item" is wall time per routine or per call.
+// the dispatch of Update to many behaviours, the tick list and run-time listeners. "per_item" is wall time per routine or per call.
+#include "platform/core/SceneEvent.h"
 #include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
@@ -115,6 +116,38 @@ void BM_BehaviourUpdates(benchmark::State& state) {
   PerItem(state, n);
 }
 BENCHMARK(BM_BehaviourUpdates)->Arg(10000);
+
+// The GameManager's tick list: one invoke per frame over every registered object, each held by
+// handle; the list is rebuilt only when an entry is added or removed, never by the invoke.
+class TickMember : public Behaviour {
+  ENGINE_TYPE(TickMember, Behaviour)
+ public:
+  uint64_t ticks = 0;
+  void TickUpdate() { ++ticks; }
+};
+
+void BM_TickListInvoke(benchmark::State& state) {
+  World world;
+  const int n = static_cast<int>(state.range(0));
+  Multicast<> ticks;
+  for (int i = 0; i < n; ++i) ticks.Add(world.CreateGameObject("T")->AddComponent<TickMember>(), &TickMember::TickUpdate);
+  for (auto _ : state) ticks.Invoke();
+  PerItem(state, n);
+}
+BENCHMARK(BM_TickListInvoke)->Arg(100)->Arg(10000);
+
+// A scene event with run-time listeners that have owners (each run checks its owner's handle).
+void BM_SceneEventOwnedListeners(benchmark::State& state) {
+  World world;
+  const int n = static_cast<int>(state.range(0));
+  SceneEvent event;
+  uint64_t calls = 0;
+  for (int i = 0; i < n; ++i) event.AddListener(world.CreateGameObject("Owner"), [&calls] { ++calls; });
+  for (auto _ : state) event.Invoke();
+  benchmark::DoNotOptimize(calls);
+  PerItem(state, n);
+}
+BENCHMARK(BM_SceneEventOwnedListeners)->Arg(100)->Arg(10000);
 
 }  // namespace
 

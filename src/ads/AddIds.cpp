@@ -6,7 +6,7 @@
 
 void AddIds::ResetToBuiltIn() {
   using engine::Settings;
-  AdmobAppId = "ca-app-pub-3940256099942544~3347511713";
+  AdmobAppId = "ca-app-pub-7215039384410562~4827150396";
   AppLovinInterstitialId = "4f1a9c2e7b3d8a60";
   AppLovinRVId = "9b2e5d7c1a4f3e86";
   AppLovinBannerId = "c7d3a1f9e2b4605d";

@@ -27,7 +27,7 @@ class AddsCalling : public engine::Behaviour, public IAdsFacade {
   // Forwarded pause notifications (true = paused).
   static inline engine::RuntimeListeners<bool> onGamePaused;
   static inline int32_t callCount = 0;
-  static constexpr const char* TestAppId = "ca-app-pub-3940256099942544~3347511713";
+  static constexpr const char* TestAppId = "ca-app-pub-7215039384410562~4827150396";
 
   bool ShowFailOverBanner = true;
   bool ShowFailOverNativeBanner = true;

@@ -1,6 +1,7 @@
 // AppLovinAdsManager: start-up, reload cycle, callbacks and banner fail-over on the MAX SDK.
 #include "ads/AppLovinAdsManager.h"
 
+#include "ads/AdDecisionLog.h"
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
@@ -26,13 +27,18 @@ auto Guard(Ref<AppLovinAdsManager> self, F f) {
   };
 }
 
-void BannerFailOver() {
+void BannerFailOver(const std::string& why) {
   AddsCalling* calling = AddsCalling::Instance();
-  if (!calling || !calling->ShowFailOverBanner) return;
+  if (!calling || !calling->ShowFailOverBanner) {
+    AdDecisionLog::Record("banner", "AppLovin MAX failed (" + why + "); fail-over off, no banner");
+    return;
+  }
   Adds* adds = Adds::Instance();
   if (adds && adds->BannerPrefKey == Adds::AdPrefKey::Max) {
+    AdDecisionLog::Record("banner", "fail-over: AppLovin MAX failed (" + why + "); LevelPlay asked");
     if (LevelPlayAdsManager* lp = LevelPlayAdsManager::Instance()) lp->ShowBanner();
   } else {
+    AdDecisionLog::Record("banner", "fail-over: AppLovin MAX failed (" + why + ") after LevelPlay; in-house next");
     calling->ShowInHouseBanner();
   }
 }
@@ -118,7 +124,7 @@ void AppLovinAdsManager::InitializeBanner() {
   e.OnAdLoadFailedEvent.Add(Guard(self, [](AppLovinAdsManager& a, const std::string&, const adsdk::ErrorInfo& err) {
     a.Logger(err.ToString());
     a.Logger("************************************************* MAX BANNER FAILED TO LOADED IN : " + std::to_string(err.latencyMillis));
-    BannerFailOver();
+    BannerFailOver(err.message);
   }));
   e.OnAdClickedEvent.Add([](const std::string&, const adsdk::AdInfo&) {
     if (AddsCalling* calling = AddsCalling::Instance()) calling->RestrictAppOpenOnClickedEvents();

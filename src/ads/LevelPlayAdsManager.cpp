@@ -1,6 +1,7 @@
 // LevelPlayAdsManager: start-up, reload cycle, callbacks and banner fail-over on the LevelPlay SDK.
 #include "ads/LevelPlayAdsManager.h"
 
+#include "ads/AdDecisionLog.h"
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
@@ -81,8 +82,8 @@ void LevelPlayAdsManager::InitializeAdEvents() {
     a.LoadAds();
   }));
   e.ImpressionDataReadyEvent.Add([](const adsdk::ImpressionData& d) {
-    Log::Debug("unity - script: I got ImpressionDataReadyEvent ToString(): " + d.ToString());
-    Log::Debug("unity - script: I got ImpressionDataReadyEvent allData: " + d.allData());
+    Log::Debug("LevelPlayAdsManager impression: I got ImpressionDataReadyEvent ToString(): " + d.ToString());
+    Log::Debug("LevelPlayAdsManager impression: I got ImpressionDataReadyEvent allData: " + d.allData());
   });
   e.RewardedVideoOnAdOpenedEvent.Add(Guard(self, [](LevelPlayAdsManager& a, const AdInfo& i) {
     a.Line("I got RewardedVideoOnAdOpenedEvent With AdInfo " + i.ToString());
@@ -140,11 +141,16 @@ void LevelPlayAdsManager::InitializeAdEvents() {
   e.BannerOnAdLoadFailedEvent.Add(Guard(self, [](LevelPlayAdsManager& a, const ErrorInfo& err) {
     a.Line("I got BannerOnAdLoadFailedEvent With Error " + err.ToString());
     AddsCalling* calling = AddsCalling::Instance();
-    if (!calling || !calling->ShowFailOverBanner) return;
+    if (!calling || !calling->ShowFailOverBanner) {
+      AdDecisionLog::Record("banner", "LevelPlay failed (" + err.message + "); fail-over off, no banner");
+      return;
+    }
     Adds* adds = Adds::Instance();
     if (adds && adds->BannerPrefKey == Adds::AdPrefKey::Max) {
+      AdDecisionLog::Record("banner", "fail-over: LevelPlay failed (" + err.message + ") after AppLovin MAX; in-house next");
       calling->ShowInHouseBanner();
     } else if (AppLovinAdsManager* max = AppLovinAdsManager::Instance()) {
+      AdDecisionLog::Record("banner", "fail-over: LevelPlay failed (" + err.message + "); AppLovin MAX asked");
       max->ShowBanner();
     }
   }));

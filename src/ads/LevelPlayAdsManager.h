@@ -16,7 +16,7 @@ class LevelPlayAdsManager : public engine::Behaviour, public IAdsInterface {
  public:
   static LevelPlayAdsManager* Instance();
   // The fixed start of this adapter's log lines.
-  static constexpr const char* kLogPrefix = "unity-script: ";
+  static constexpr const char* kLogPrefix = "LevelPlayAdsManager: ";
 
   void Awake() override;
   void Start() override;

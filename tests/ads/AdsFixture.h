@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -59,6 +60,8 @@ class AdsFixture : public WorldFixture {
     AdsProvider::ResetRunState();
     AdDecisionLog::Clear();
     AdSeams::SetInHouseAds(&inHouse);
+    // BC_ADS_LOG=1 prints the ad decisions of a test as `--ads-log` does for the game.
+    AdDecisionLog::SetEcho(std::getenv("BC_ADS_LOG") != nullptr);
   }
   ~AdsFixture() override {
     AdSeams::SetInHouseAds(nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -177,6 +179,7 @@ TEST_F(AdsProviderTest, EveryHttpFaultKeepsTheBuiltInValuesAndTheGameGoesOn) {
       {"invalid JSON", server.BaseUrl() + "/fault/invalid"},
       {"file missing on the server", server.BaseUrl() + "/ads/adids.json"},
   };
+  size_t seen = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
@@ -186,6 +189,13 @@ TEST_F(AdsProviderTest, EveryHttpFaultKeepsTheBuiltInValuesAndTheGameGoesOn) {
     const std::string rv = AddIds::AppLovinRVId;
     BuildAdsLayer();
     ASSERT_TRUE(StepUntil([] { return AdsProvider::Is_JsonLoaded; })) << "the attempt always ends";
+    if (std::getenv("BC_ADS_LOG")) {  // the fault table of docs/ads.md
+      const auto& lines = engine::Log::Captured();
+      for (size_t i = seen; i < lines.size(); ++i) {
+        if (lines[i].text.rfind("AdsProvider:", 0) == 0) std::printf("[fault] %s: %s\n", c.name, lines[i].text.c_str());
+      }
+    }
+    seen = engine::Log::Captured().size();
     EXPECT_EQ(AddIds::AppLovinRVId, rv);
     EXPECT_EQ(AddIds::AdsMissCount, 1);
     EXPECT_EQ(Adds::Instance()->DisableAds, Adds::Status::No);

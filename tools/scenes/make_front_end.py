@@ -9,20 +9,56 @@ from uikit import *  # noqa: E402,F403
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 LEVELS = ["First Day", "The Pizza Order", "A Busier Day", "The Last Day"]
-ORANGE, DARK, CREAM, TEAL = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5"
+P = palette.hex_of
+ORANGE, DARK, CREAM, TEAL = P("Tomato"), P("Espresso"), P("Cream"), P("Mint")
+MUSTARD, SKY, OAK, GREY = P("Mustard"), P("Sky"), P("Oak"), "#8a7a86"
+TOMATO_CARD, SKY_CARD = P("Tomato"), "#5b9fc8"
 
 
 def camera(color):
     return obj("Main Camera", [{"type": "Camera", "backgroundColor": color}], tag="MainCamera")
 
 
+def tweens(*records):
+    return {"type": "TweenSet", "tweens": list(records)}
+
+
+def bob(height=12, time=1.2, delay=0.0):
+    """A gentle endless up-and-down of a UI object."""
+    return {"kind": "AnchorPos", "value": [0, height, 0], "relative": True, "duration": time, "delay": delay,
+            "loops": -1, "loopType": "Yoyo", "ease": "InOutSine", "unscaled": True}
+
+
+def pop(delay=0.0, time=0.6):
+    """Grows in from small with a little overshoot."""
+    return {"kind": "Scale", "value": [0.4, 0.4, 1], "from": True, "duration": time, "delay": delay,
+            "ease": "OutBack", "unscaled": True}
+
+
+def backdrop():
+    """The warm front-end backdrop: sky gradient bands, the street, a row of shop fronts."""
+    bands = [obj(f"Sky{i}", [rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -i * 90), size=(0, 90)),
+                             image(c, raycast=False)]) for i, c in enumerate(["#8fc9e8", "#a6d3ea", "#bfdcea", "#d8e4e4"])]
+    fronts = []
+    colors = [P("HouseBlue"), P("HousePink"), P("HouseYellow"), P("HouseBlue"), P("HousePink")]
+    for i, c in enumerate(colors):
+        x = -0.1 + i * 0.25
+        fronts.append(obj(f"House{i}", [rect((x, 0), (x + 0.22, 0), pivot=(0.5, 0), pos=(0, 150), size=(0, 200 + 40 * (i % 2))),
+                                        image(c, "UI/Rounded", sliced=True, raycast=False)], [
+            obj("Window", [rect((0.5, 0.6), pivot=(0.5, 0.5), size=(70, 60)), image(CREAM, "UI/Rounded", sliced=True, raycast=False)]),
+        ]))
+    return [obj("Background", [fill(), image("#f0e2c8", raycast=False)]), *bands, *fronts,
+            obj("Street", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150)), image(P("Oak"), raycast=False)]),
+            obj("Kerb", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 150), size=(0, 14)), image(P("OakDark"), raycast=False)])]
+
+
 def loading_panel():
     return obj(
         "LoadingPanel",
-        [fill(), image("#1f1a24f0")],
+        [fill(), image("#3b2a2ff0")],
         [
-            burger_icon("Icon", rect(pos=(0, 60), size=(260, 200)), 0.7),
-            label("Text", "Loading...", 40, CREAM, bold=True, r=rect(pos=(0, -80), size=(600, 60))),
+            burger_icon("Icon", rect(pos=(0, 60), size=(260, 200)), 0.7, extra=[tweens(bob(10, 0.5))]),
+            title("Text", "Loading...", 40, r=rect(pos=(0, -80), size=(600, 60))),
         ],
         id="loadingPanel",
         active=False,
@@ -56,11 +92,15 @@ def splash():
                 {"type": "KeepAudioAlive", "btnclip": "synth:click"},
             ]),
             canvas([
-                obj("Background", [fill(), image("#f6a04d", raycast=False)]),
-                obj("Street", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 170)), image("#c9652c", raycast=False)]),
-                burger_icon("Burger", rect(pos=(0, 90), size=(300, 230))),
-                label("Title", "Burger Corner", 84, DARK, bold=True, r=rect(pos=(0, -90), size=(1000, 110))),
-                label("Tagline", "fry it, box it, serve it", 30, "#5a3b2e", r=rect(pos=(0, -160), size=(800, 50))),
+                *backdrop(),
+                # The animated splash: the burger drops in and bobs, the title pops, the tagline fades in.
+                burger_icon("Burger", rect(pos=(0, 90), size=(300, 230)), extra=[tweens(pop(0.1, 0.7), bob(14, 1.1, 0.8))]),
+                obj("TitleGroup", [rect(pos=(0, -90), size=(1000, 110)), tweens(pop(0.5))], [
+                    title("Title", "Burger Corner", 84, r=fill()),
+                ]),
+                label("Tagline", "fry it, box it, serve it", 30, DARK, r=rect(pos=(0, -160), size=(800, 50)),
+                      display=True, extra_components=[tweens({"kind": "GraphicFade", "floatValue": 0, "from": True,
+                                                             "duration": 0.8, "delay": 1.0, "unscaled": True})]),
                 loading_panel(),
             ]),
         ],
@@ -68,13 +108,16 @@ def splash():
 
 
 def level_button(k, name):
+    """A level card: day number and name on the face, dimmed with a lock until it is unlocked."""
+    colors = [TOMATO_CARD, MUSTARD, TEAL, SKY_CARD]
     return button(
         f"Level{k}",
-        rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(-330 + 220 * k, 0), size=(200, 200)),
-        ORANGE,
-        f"Day {k + 1}\n<size=20>{name}</size>",
+        rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(-330 + 220 * k, 0), size=(200, 220)),
+        colors[k % len(colors)],
+        f"Day {k + 1}\n<size=20>{name}</size>\n ",
         caption_size=34,
         id=f"level{k}",
+        locked_badge=True,
     )
 
 
@@ -102,35 +145,34 @@ def main_menu():
             ], id="menu"),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             canvas([
-                obj("Background", [fill(), image("#f6a04d", raycast=False)]),
-                obj("Street", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150)), image("#c9652c", raycast=False)]),
-                burger_icon("Burger", rect(pos=(-330, 40), size=(300, 230))),
-                label("Title", "Burger\nCorner", 96, DARK, bold=True, r=rect(pos=(-330, -170), size=(560, 120))),
+                *backdrop(),
+                burger_icon("Burger", rect(pos=(-330, 40), size=(300, 230)), extra=[tweens(bob(12, 1.3))]),
+                title("Title", "Burger\nCorner", 92, r=rect(pos=(-330, -170), size=(560, 120))),
                 obj("CoinPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -24), size=(240, 72)),
-                                  image("#2b2233d0", "UI/Rounded", sliced=True, raycast=False)], [
-                    obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(48, 48)),
-                                 image("#ffd23f", "UI/Circle", raycast=False)]),
-                    label("Coins", "$0", 36, "#ffd23f", "MiddleLeft", True,
+                                  image("#3b2a2fd8", "UI/Rounded", sliced=True, raycast=False)], [
+                    obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(56, 56)),
+                                 image("#ffffff", "Icons/Coin", raycast=False)]),
+                    label("Coins", "$0", 36, MUSTARD, "MiddleLeft", display=True, shadow="#00000060",
                           r=rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(76, 0), size=(-84, 0)), id="coins"),
                 ]),
-                button("SoundOn", rect((1, 1), pivot=(1, 1), pos=(-28, -24), size=(200, 72)), TEAL, "Sound: On",
-                       menu("MakeVolumeOff"), 26, id="soundOn"),
-                button("SoundOff", rect((1, 1), pivot=(1, 1), pos=(-28, -24), size=(200, 72)), "#7d7186", "Sound: Off",
-                       menu("MakeVolumeOn"), 26, id="soundOff"),
-                button("Play", rect(pos=(300, 120), size=(420, 120)), ORANGE, "PLAY", menu("Play"), 56),
-                button("Levels", rect(pos=(300, -20), size=(420, 96)), "#e0533a", "LEVELS", show_levels, 40),
+                button("SoundOn", rect((1, 1), pivot=(1, 1), pos=(-28, -24), size=(200, 72)), TEAL, "On",
+                       menu("MakeVolumeOff"), 28, id="soundOn", icon="Icons/SoundOn"),
+                button("SoundOff", rect((1, 1), pivot=(1, 1), pos=(-28, -24), size=(200, 72)), GREY, "Off",
+                       menu("MakeVolumeOn"), 28, id="soundOff", icon="Icons/SoundOff"),
+                button("Play", rect(pos=(300, 120), size=(420, 120)), ORANGE, "PLAY", menu("Play"), 56, icon="Icons/Play"),
+                button("Levels", rect(pos=(300, -20), size=(420, 96)), SKY_CARD, "LEVELS", show_levels, 40, icon="Icons/Star"),
                 button("Rate", rect(pos=(150, -150), size=(200, 72)), TEAL, "Rate Us", link("RateUS"), 26),
                 button("MoreGames", rect(pos=(450, -150), size=(200, 72)), TEAL, "More Games", link("MoreGames"), 24),
-                button("Privacy", rect((1, 0), pivot=(1, 0), pos=(-28, 24), size=(200, 56)), "#5a3b2e", "Privacy",
+                button("Privacy", rect((1, 0), pivot=(1, 0), pos=(-28, 24), size=(200, 56)), P("OakDark"), "Privacy",
                        link("Privacy"), 22),
-                button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), "#5a3b2e", "Quit",
+                button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), P("OakDark"), "Quit",
                        [call("menu", "Quit", "DesktopMenu")], 22, id="quit"),
-                obj("LevelPanel", [fill(), image("#1f1a24e6")], [
-                    label("Heading", "Choose a day", 54, CREAM, bold=True, r=rect(pos=(0, 210), size=(900, 80))),
+                obj("LevelPanel", [fill(), image("#3b2a2fe6")], [
+                    title("Heading", "Choose a day", 54, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),
-                    label("Hint", "Finish a day to unlock the next one", 26, "#d8c8b8",
+                    label("Hint", "Finish a day to unlock the next one", 26, "#e8dccb",
                           r=rect(pos=(0, -150), size=(900, 40))),
-                    button("Back", rect(pos=(0, -240), size=(260, 80)), "#7d7186", "Back", hide_levels, 32),
+                    button("Back", rect(pos=(0, -240), size=(260, 80)), GREY, "Back", hide_levels, 32),
                 ], id="levelPanel", active=False),
                 loading_panel(),
             ]),

@@ -8,6 +8,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from uikit import *  # noqa: E402,F403
 import gameplay_stocking as stocking  # noqa: E402
+import gameplay_shop  # noqa: E402
+import make_street  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -38,70 +40,25 @@ def group(name, children, pos=(0, 0, 0), rot=(0, 0, 0)):
 
 
 def shop():
-    wall, trim, floor = "#f3b562", "#c0392b", "#e9d8b4"
-    parts = [
-        solid("Floor", (0, 0.05, 0), (12, 0.1, 10), floor),
-        solid("BackWall", (0, 1.6, 5), (12, 3.2, 0.2), wall),
-        solid("LeftWall", (-6, 1.6, 0), (0.2, 3.2, 10), wall),
-        solid("RightWall", (6, 1.6, 0), (0.2, 3.2, 10), wall),
-        # The front wall leaves a doorway in the middle.
-        solid("FrontWallLeft", (-3.75, 1.6, -5), (4.5, 3.2, 0.2), wall),
-        solid("FrontWallRight", (3.75, 1.6, -5), (4.5, 3.2, 0.2), wall),
-        solid("FrontWallTop", (0, 2.85, -5), (3, 0.7, 0.2), wall),
-        solid("Roof", (0, 3.3, 0), (12.6, 0.25, 10.6), trim),
-        solid("Awning", (0, 2.6, -5.6), (12.6, 0.12, 1.2), "#e74c3c", rot=(-12, 0, 0), collide=False),
-        # Service: the counter where customers order, the delivery spot and the till.
-        solid("Counter", (0, 0.55, -1.5), (5, 1.1, 0.9), "#8e5a3c"),
-        obj("CounterTarget", [], transform=t((0, 1.2, -1.5)), id="counterTarget"),
-        solid("CounterTop", (0, 1.13, -1.5), (5.2, 0.06, 1.0), "#d35400"),
-        solid("Till", (1.8, 1.3, -1.5), (0.5, 0.3, 0.4), DARK),
-        solid("DeliverySpot", (-1.2, 1.17, -1.5), (0.8, 0.02, 0.6), "#27ae60", collide=False),
-        # Kitchen: grill, burger station, dispensers.
-        solid("Grill", (-3.5, 0.5, 3.8), (2.2, 1.0, 1.0), "#5d6d7e"),
-        solid("GrillPlate", (-3.5, 1.03, 3.8), (2.0, 0.06, 0.8), "#212f3c"),
-        solid("BurgerStation", (-0.5, 0.5, 3.8), (2.6, 1.0, 1.0), "#bdc3c7"),
-        solid("Board", (-0.5, 1.03, 3.8), (1.2, 0.05, 0.6), "#f5cba7"),
-        solid("KetchupBottle", (0.5, 1.25, 3.9), (0.14, 0.4, 0.14), "#e74c3c", mesh="cylinder", collide=False),
-        solid("MayoBottle", (0.75, 1.25, 3.9), (0.14, 0.4, 0.14), "#fdfefe", mesh="cylinder", collide=False),
-        # Shelves along the right wall, with their slots.
-        group("Shelves", [
-            solid(f"Shelf{i}", (0, 0.4 + 0.55 * i, 0), (0.9, 0.06, 3.2), "#a0522d") for i in range(3)
-        ] + [solid("ShelfBack", (0.42, 0.95, 0), (0.06, 1.9, 3.2), "#8b4513")], pos=(5.4, 0, 0.5)),
-        # The pizza corner: table, mixer, oven.
-        solid("PizzaTable", (3.2, 0.5, 3.9), (2.4, 1.0, 1.1), "#d7bde2"),
-        solid("Mixer", (2.5, 1.3, 3.9), (0.5, 0.6, 0.5), "#f1948a", mesh="cylinder", collide=False),
-        solid("Oven", (5.2, 0.9, 3.9), (1.1, 1.8, 1.1), "#34495e"),
-        solid("OvenWindow", (5.2, 1.0, 3.33), (0.7, 0.45, 0.02), "#f39c12", collide=False),
-        # Tables for customers.
-        solid("Table1", (-3.5, 0.4, -3.2), (1.2, 0.8, 1.2), "#784212"),
-        solid("Table2", (3.5, 0.4, -3.2), (1.2, 0.8, 1.2), "#784212"),
-        solid("Sign", (0, 3.95, -5.3), (5.5, 0.9, 0.15), DARK, collide=False),
-        solid("SignStripe", (0, 3.95, -5.39), (5.0, 0.18, 0.02), ORANGE, collide=False),
-    ]
-    return group("Shop", parts)
+    return gameplay_shop.shop()
 
 
 def street():
-    parts = [
-        solid("Ground", (0, -0.05, 0), (80, 0.1, 80), "#7dcea0"),
-        solid("Road", (0, 0.0, -13), (80, 0.04, 7), "#566573", collide=False),
-        solid("Sidewalk", (0, 0.02, -8), (80, 0.1, 3.2), "#d5d8dc"),
-        solid("StripeA", (-10, 0.03, -13), (3, 0.01, 0.2), CREAM, collide=False),
-        solid("StripeB", (0, 0.03, -13), (3, 0.01, 0.2), CREAM, collide=False),
-        solid("StripeC", (10, 0.03, -13), (3, 0.01, 0.2), CREAM, collide=False),
-        solid("HouseA", (-16, 3, 2), (8, 6, 9), "#aed6f1"),
-        solid("HouseARoof", (-16, 6.2, 2), (8.4, 0.4, 9.4), "#5d6d7e"),
-        solid("HouseB", (16, 2.5, 2), (8, 5, 9), "#f9e79f"),
-        solid("HouseBRoof", (16, 5.2, 2), (8.4, 0.4, 9.4), "#a04000"),
-        solid("Delivery", (-3, 0.6, -7.2), (2.2, 1.2, 1.2), "#f0b27a"),
-    ]
-    for i, x in enumerate((-9, 9, -24, 24)):
-        parts.append(solid(f"TreeTrunk{i}", (x, 1.0, -6.5), (0.3, 2.0, 0.3), "#6e2c00", mesh="cylinder"))
-        parts.append(solid(f"TreeTop{i}", (x, 2.6, -6.5), (1.8, 1.8, 1.8), "#239b56", mesh="sphere", collide=False))
-    for i, x in enumerate((-6.5, 6.5)):
-        parts.append(solid(f"Lamp{i}", (x, 1.6, -6.9), (0.12, 3.2, 0.12), DARK, mesh="cylinder"))
-        parts.append(solid(f"LampHead{i}", (x, 3.25, -6.9), (0.4, 0.25, 0.4), "#f7dc6f", mesh="sphere", collide=False))
-    return group("Street", parts)
+    """What the gameplay needs of the street: the ground it walks on, the invisible walls at the
+    edge of the playable area and the delivery pallet. The look is the "Street" environment scene."""
+    x, front, back, h = make_street.X_EDGE, make_street.Z_FRONT, make_street.Z_BACK, 4.0
+    bounds = obj("WorldBounds", [], [
+        gameplay_shop.wall("Front", (0, h / 2, front), (2 * x, h, 0.3)),
+        gameplay_shop.wall("Back", (0, h / 2, back), (2 * x, h, 0.3)),
+        gameplay_shop.wall("Left", (-x, h / 2, (front + back) / 2), (0.3, h, back - front)),
+        gameplay_shop.wall("Right", (x, h / 2, (front + back) / 2), (0.3, h, back - front)),
+    ])
+    return group("Street", [
+        obj("Ground", [{"type": "BoxCollider"}], transform=t((0, -0.05, 0), scale=(80, 0.1, 80))),
+        bounds,
+        gameplay_shop.model("Delivery", "DeliveryPallet", (-3, 0, -7.6), components=[
+            gameplay_shop.box_collider((0, 0.06, 0), (1.2, 0.12, 1.2))]),
+    ])
 
 
 def player():
@@ -255,7 +212,7 @@ def hud():
     ], "pausePanel", pos=(-200, 0), beside=[
         controls_text("Controls", rect(pos=(330, 40), size=(430, 240)), "pauseControls", "pauseControlsText", False, 21),
     ])
-    card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 10), size=(290, 250)), "controlsCard",
+    card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 60), size=(290, 250)), "controlsCard",
                          "controlsCardText", True, 20)
     complete = window("MissionComplete", "Day Complete!", [
         obj("Reward", [rect(pos=(0, 60), size=(520, 110)), image("#2b2233", "UI/Rounded", sliced=True, raycast=False)], [
@@ -278,9 +235,9 @@ def hud():
         label("Text", "Loading...", 40, CREAM, bold=True, r=rect(pos=(0, -80), size=(600, 60))),
     ], "loadingPanel", color="#1f1a24f4")
     cover = obj("FadeCover", [fill(), image("#000000"), {"type": "PanelGroup", "alpha": 1}], id="fadeCover")
-    # The loading panel lies over the black cover: it shows while a scene switch or a scene's black
-    # start lasts.
-    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, pause, complete, failed, cover,
+    # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
+    # them; the loading panel lies over everything while a switch or a scene's black start lasts.
+    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
                    loading], name="HUD Canvas")
 
 
@@ -302,9 +259,13 @@ def gameplay():
     acts, entries = activities()
     return {
         "scene": "GamePlay",
+        # The street around the shop comes in on top, from its own scene.
+        "environment": ["Street"],
         "objects": [
-            obj("Sun", [{"type": "Light", "intensity": 1.05}], transform=t(rot=(48, -35, 0))),
-            obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#8f9db0", "ambientGround": "#6b5e4e"}]),
+            obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
+            obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
+                              "skyTop": "#8fc9e8", "skyHorizon": "#e8eef0", "fog": True, "fogColor": "#d6e6ef",
+                              "fogStart": 25, "fogEnd": 60, "toneMapping": True}]),
             obj("GameManager", [{
                 "type": "GameManager", "Player": {"ref": "player"}, "AlignerOf_Player": {"ref": "player"},
                 "Controller": {"ref": "player"}, "InteractorForRayCasting": {"ref": "hands"},

@@ -4,7 +4,27 @@ import json
 import os
 import sys
 
+# After the scene generators' own folder: only the palette is wanted from there.
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+import palette  # noqa: E402
+
 _ids = 0
+# How far a button's face stands above its darker base, in canvas units; a press sinks it.
+BUTTON_DEPTH = 6
+ESPRESSO = palette.hex_of("Espresso")
+
+
+def next_id(prefix):
+    global _ids
+    _ids += 1
+    return f"{prefix}{_ids}"
+
+
+def shade(color, k=0.72):
+    """A darker version of '#rrggbb(aa)', for a button's base."""
+    h = color.lstrip("#")
+    rgb = [max(0, min(255, int(int(h[i:i + 2], 16) * k))) for i in (0, 2, 4)]
+    return "#" + "".join(f"{c:02x}" for c in rgb) + h[6:8]
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -47,24 +67,69 @@ def image(color, sprite=None, sliced=False, raycast=True):
     return c
 
 
-def text(value, size=28, color="#ffffff", align="MiddleCenter", bold=False):
+def text(value, size=28, color="#ffffff", align="MiddleCenter", bold=False, display=False, shadow=None, outline=None):
+    """A text; `display` picks the rounded title face, `shadow`/`outline` a colour drawn under it."""
     t = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if bold:
         t["bold"] = True
+    if display:
+        t["display"] = True
+    if shadow:
+        t["shadowColor"] = shadow
+        t["shadowOffset"] = [0, -max(2, round(size / 14))]
+    if outline:
+        t["outlineColor"] = outline
+        t["outlineWidth"] = max(1.5, round(size / 22, 1))
     return t
 
 
-def label(name, value, size=28, color="#ffffff", align="MiddleCenter", bold=False, r=None, id=None):
-    return obj(name, [r or fill(), text(value, size, color, align, bold)], id=id)
+def label(name, value, size=28, color="#ffffff", align="MiddleCenter", bold=False, r=None, id=None, display=False,
+          shadow=None, outline=None, extra_components=()):
+    return obj(name, [r or fill(), text(value, size, color, align, bold, display, shadow, outline), *extra_components],
+               id=id)
 
 
-def button(name, r, color, caption, on_click=(), caption_size=30, id=None, caption_color="#ffffff", extra=()):
-    return obj(
-        name,
-        [r, image(color, "UI/Rounded", sliced=True), {"type": "Button", "onClick": list(on_click)}, *extra],
-        [label("Label", caption, caption_size, caption_color, bold=True)],
-        id=id,
-    )
+def title(name, value, size=48, color=None, r=None, id=None):
+    """A heading in the display face with an Espresso outline and a soft drop shadow."""
+    return label(name, value, size, color or palette.hex_of("Cream"), r=r, id=id, display=True,
+                 shadow="#3b2a2f80", outline=ESPRESSO)
+
+
+def button(name, r, color, caption, on_click=(), caption_size=30, id=None, caption_color="#ffffff", extra=(),
+           sprite="UI/Rounded", icon=None, locked_badge=False, face_children=()):
+    """A button with depth: a darker base, the coloured face standing BUTTON_DEPTH above it (it sinks
+    while pressed), a caption in the display face with a dark drop shadow, an optional icon sprite
+    left of the caption, and optionally a lock badge shown while the button cannot be pressed."""
+    sliced = sprite == "UI/Rounded"
+    face_id = next_id("face")
+    caption_r = None
+    children = []
+    if icon:
+        children.append(obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(caption_size * 1.5, caption_size * 1.5)),
+                                     image("#ffffff", icon, raycast=False)]))
+        caption_r = rect((0, 0), (1, 1), pivot=(0.5, 0.5), pos=(caption_size * 0.8, 0), size=(-caption_size * 1.6, 0))
+    children.append(label("Label", caption, caption_size, caption_color, r=caption_r, display=True,
+                          shadow="#3b2a2f90"))
+    children.extend(face_children)
+    comps = [r, image(shade(color), sprite, sliced=sliced),
+             {"type": "Button", "onClick": list(on_click), "targetGraphic": {"ref": face_id, "component": "Image"},
+              "disabledColor": "#7a7a7ae0"}]
+    press = {"type": "ButtonPress", "face": {"ref": face_id, "component": "RectTransform"}, "depth": BUTTON_DEPTH}
+    kids = [obj("Face", [rect((0, 0), (1, 1), pos=(0, BUTTON_DEPTH / 2), size=(0, -BUTTON_DEPTH)),
+                         image(color, sprite, sliced=sliced, raycast=False)], children, id=face_id)]
+    if locked_badge:
+        badge_id = next_id("lock")
+        kids.append(obj("Lock", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(64, 64)),
+                                 image("#ffffff", "Icons/Lock", raycast=False)], id=badge_id, active=False))
+        press["lockedBadge"] = {"ref": badge_id}
+    comps += [press, *extra]
+    return obj(name, comps, kids, id=id)
+
+
+def panel_shadow(size, pos=(0, 0), radius_sprite="UI/Rounded"):
+    """A soft dark shape a little below a panel: its drop shadow (place it before the panel)."""
+    return obj("Shadow", [rect(pos=(pos[0], pos[1] - 10), size=(size[0] + 16, size[1] + 12)),
+                          image("#3b2a2f50", radius_sprite, sliced=True, raycast=False)])
 
 
 def call(ref, operation, component=None, argument=None):
@@ -91,7 +156,7 @@ def canvas(children, name="Canvas", sort=0, id=None):
     )
 
 
-def burger_icon(name, r, scale=1.0):
+def burger_icon(name, r, scale=1.0, extra=()):
     """A burger drawn with rounded shapes: bun, lettuce, cheese, patty, bun."""
     s = scale
     layers = [
@@ -104,10 +169,14 @@ def burger_icon(name, r, scale=1.0):
     parts = [obj(n, [rect(pos=p, size=z), image(c, "UI/Rounded", sliced=True, raycast=False)]) for n, c, p, z in layers]
     seeds = [obj(f"Seed{i}", [rect(pos=(x * s, y * s), size=(14 * s, 8 * s)), image("#fff3d6", "UI/Circle", raycast=False)])
              for i, (x, y) in enumerate([(-60, 78), (-20, 92), (25, 84), (62, 72), (0, 66)])]
-    return obj(name, [r], parts + seeds)
+    return obj(name, [r, *extra], parts + seeds)
 
 
 def write_scene(path, header_comment, scene):
+    # BC_SCENE_OUT sends the file to another folder (the check that committed scenes are current).
+    out_dir = os.environ.get("BC_SCENE_OUT")
+    if out_dir:
+        path = os.path.join(out_dir, os.path.basename(path))
     with open(path, "w") as f:
         for line in header_comment.strip().splitlines():
             f.write("// " + line + "\n")

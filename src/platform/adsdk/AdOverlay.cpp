@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/files/Settings.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -66,6 +67,8 @@ std::string OverlayPrefab() {
                      Label("Format", "", 36, "#3d5566", Centered(0, 0, 700, 50)),
                      Label("Unit", "", 20, "#7a8a96", Centered(0, -50, 700, 30)),
                      Label("Countdown", "", 30, "#2b7a4b", Centered(0, -120, 700, 44), true),
+                     Label("Note", "A simulated ad from a test network. Close it to go back to the game.", 20,
+                           "#7a8a96", Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {0, 24}, {700, 30})),
                  }),
           ButtonObject("Close", Rect({1, 1}, {1, 1}, {1, 1}, {-24, -24}, {150, 64}), "#c0392b", "Close X"),
       },
@@ -93,7 +96,7 @@ std::string OverlayPrefab() {
 
 std::string BannerPrefab() {
   Json strip = Object("Banner", {Centered(0, 0, 320, 56), Image("#1d2a36", true, true)},
-                      {Label("Caption", "", 20, "#ffe08a", Fill(), true)});
+                      {Label("Caption", "", 18, "#ffe08a", Fill(), true)});
   return Json{{"prefab", "AdSdkBanner"}, {"objects", {strip}}}.dump();
 }
 
@@ -167,6 +170,13 @@ void CountdownText() {
   SetActive("FullScreenAd/Close", left <= 0);
 }
 
+// A full-screen ad covers the game the way another app's screen does on a phone: the game is
+// told it lost the foreground while the ad is up and got it back when the ad closes.
+void SendPause(bool paused) {
+  if (!Settings::GetNumber("adsdk.json", "PauseAppDuringAds", 1)) return;
+  if (World* w = World::CurrentOrNull()) w->SendApplicationPause(paused);
+}
+
 void EndFullScreen(bool completed) {
   State& s = S();
   if (!s.showing) return;
@@ -176,6 +186,7 @@ void EndFullScreen(bool completed) {
   auto onClosed = std::move(s.view.onClosed);
   s.view = {};
   if (onClosed) onClosed(completed);
+  SendPause(false);
 }
 
 }  // namespace
@@ -197,6 +208,7 @@ void AdOverlay::ShowFullScreen(FullScreenAdView view) {
   SetActive("FullScreenAd", true);
   SetActive("FullScreenAd/Close", true);
   CountdownText();
+  SendPause(true);
 }
 
 bool AdOverlay::FullScreenShowing() { return S().showing && S().root.Get(); }

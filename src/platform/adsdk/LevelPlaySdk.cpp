@@ -15,7 +15,7 @@ namespace engine::adsdk {
 namespace {
 
 constexpr const char* kNetwork = "LevelPlay";
-constexpr const char* kVersion = "7.5.1-sim";
+constexpr const char* kVersion = "sim-1.0";
 
 enum class AdState { Empty, Loading, Ready, Showing };
 const char* StateName(AdState s) {

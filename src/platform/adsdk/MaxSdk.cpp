@@ -151,7 +151,7 @@ void Show(std::map<std::string, Unit>& units, const std::string& unitId, AdForma
 void DrawBanner(const std::string& unitId) {
   BannerUnit& b = S().banners[unitId];
   if (b.created && b.loaded && b.visible) {
-    AdOverlay::ShowBanner("max:" + unitId, "TEST BANNER - AppLovin MAX - " + std::to_string(static_cast<int>(b.width)) + " wide",
+    AdOverlay::ShowBanner("max:" + unitId, "TEST BANNER - AppLovin MAX",
                           b.position == BannerPosition::TopCenter, b.width);
   } else {
     AdOverlay::HideBanner("max:" + unitId);

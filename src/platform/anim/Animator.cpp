@@ -839,9 +839,42 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::SolveIK() {
+  std::vector<AnimatorIK*> solvers;
   for (AnimatorIK* ik : GetGameObject().GetComponents<AnimatorIK>()) {
-    if (ik->Enabled()) ik->Solve(*this);
+    if (ik->Enabled()) solvers.push_back(ik);
   }
+  auto same = [](const JointPose& a, const JointPose& b) {
+    return a.translation == b.translation && a.rotation == b.rotation && a.scale == b.scale;
+  };
+  auto read = [&](std::vector<JointPose>& out) {
+    out.resize(rig_.joints.size());
+    for (size_t j = 0; j < rig_.joints.size(); ++j) {
+      if (const Transform* t = rig_.joints[j].Get()) out[j] = {t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+    }
+  };
+  // Joints still as last pass's IK left them (nothing animated or moved them since) go back first.
+  if (afterIK_.size() == rig_.joints.size()) {
+    for (size_t j = 0; j < rig_.joints.size(); ++j) {
+      Transform* t = rig_.joints[j].Get();
+      if (!t || same(beforeIK_[j], afterIK_[j])) continue;
+      if (same({t->LocalPosition(), t->LocalRotation(), t->LocalScale()}, afterIK_[j])) {
+        t->SetLocalPosition(beforeIK_[j].translation);
+        t->SetLocalRotation(beforeIK_[j].rotation);
+        t->SetLocalScale(beforeIK_[j].scale);
+      }
+    }
+  }
+  if (solvers.empty()) {
+    afterIK_.clear();
+    return;
+  }
+  read(beforeIK_);
+  Ref<Animator> self(this);
+  for (AnimatorIK* ik : solvers) {
+    ik->Solve(*this);
+    if (!self) return;
+  }
+  read(afterIK_);
 }
 
 void Animator::OnEnable() { AnimatorSystem::Current().Add(this); }

@@ -182,6 +182,9 @@ class Animator : public Behaviour {
   void SampleState(int layerIndex, const Playing& p, float weight, PoseAccumulator& acc, Vector2& travel, float& yaw,
                    float dtSeconds);
   void SolveIK();
+  // The local pose of every joint just before and just after last pass's IK: IK is laid over the
+  // pose, never over its own earlier result, also on joints nothing else writes.
+  std::vector<JointPose> beforeIK_, afterIK_;
   void PlayOperation(std::string state) { Play(state); }
   void SetTriggerOperation(std::string name) { SetTrigger(name); }
 

@@ -52,6 +52,7 @@ const char* RunOptionsHelp() {
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
+         "  --quality Q          renderer quality: auto (default; low on a software rasteriser), low, high\n"
          "  --view-model FILE    show a glTF model (.glb/.gltf) on a turntable instead of the game\n"
          "  --anim NAME          the clip the model viewer plays (default: the first)\n"
          "  --log                force log output on\n"
@@ -118,6 +119,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
         return false;
       }
       o.scene = v;
+    } else if (flag == "--quality") {
+      if (!value(v)) return false;
+      if (v != "auto" && v != "low" && v != "high") {
+        error = "bad value for --quality: " + v + " (auto, low or high)";
+        return false;
+      }
+      o.quality = v;
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       long n = 0;

@@ -31,6 +31,7 @@ struct RunOptions {
   std::optional<float> dt;          // fixed frame time (headless default 1/60)
   std::optional<uint64_t> seed;     // random seed; none: from the clock
   std::string dataDir;
+  std::string quality = "auto";     // renderer quality: "auto", "low" or "high"
   std::string viewModel;  // --view-model FILE: the model viewer instead of the game
   std::string viewAnim;   // --anim NAME: the clip it plays (default: the first)
   std::vector<ScreenshotRequest> screenshots;

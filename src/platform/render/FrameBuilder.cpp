@@ -131,15 +131,21 @@ float FrameBuilder::SkyStart(const Camera& camera, float aspect) {
   return std::clamp(lowest - 0.01f, 0.0f, 1.0f);
 }
 
+Vector3 FrameBuilder::Linear(const Color& c) {
+  // The same curve the shaders use (a 2.2 power), so a colour lit by white comes back unchanged.
+  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  return {f(c.r), f(c.g), f(c.b)};
+}
+
 PassLighting FrameBuilder::Lighting(const RenderWorld& scene, const RenderSettings& settings,
                                     const Vector3& cameraPos) {
   PassLighting out;
   if (const Light* sun = scene.Sun()) {
     out.sunDir = -glm::normalize(sun->Direction());
-    out.sunColor = Rgb(sun->color) * sun->intensity;
+    out.sunColor = Linear(sun->color) * sun->intensity;
   }
-  out.ambientSky = Rgb(settings.ambientSky);
-  out.ambientGround = Rgb(settings.ambientGround);
+  out.ambientSky = Linear(settings.ambientSky);
+  out.ambientGround = Linear(settings.ambientGround);
   std::vector<std::pair<float, const Light*>> points;
   for (const Light* l : scene.Lights()) {
     if (l->type == LightType::Point && l->intensity > 0) {
@@ -150,7 +156,7 @@ PassLighting FrameBuilder::Lighting(const RenderWorld& scene, const RenderSettin
   for (const auto& [d, l] : points) {
     if (out.pointCount == PassLighting::kMaxPoints) break;
     out.pointPos[out.pointCount] = Vector4(l->GetTransform().Position(), std::max(l->range, 0.01f));
-    out.pointColor[out.pointCount] = Rgb(l->color) * l->intensity;
+    out.pointColor[out.pointCount] = Linear(l->color) * l->intensity;
     ++out.pointCount;
   }
   if (settings.fog) {

@@ -61,7 +61,8 @@ struct PixelRect {
   int x = 0, y = 0, width = 1, height = 1;
 };
 
-// Lighting shared by every surface of a camera pass.
+// Lighting shared by every surface of a camera pass. Light colours are linear (the scene's display
+// colours converted, then times intensity); the fog colour stays a display colour.
 struct PassLighting {
   static constexpr int kMaxPoints = 4;
   Vector3 sunDir{0, 1, 0};  // towards the sun
@@ -126,6 +127,8 @@ class FrameBuilder {
   static float SkyStart(const Camera& camera, float aspect);
   // The sun, ambient, fog and the point lights nearest `cameraPos`.
   static PassLighting Lighting(const RenderWorld& scene, const RenderSettings& settings, const Vector3& cameraPos);
+  // A display (sRGB) colour in linear light, as the surface programs light with it.
+  static Vector3 Linear(const Color& c);
 
   // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels.
   // `fitToTarget`: the camera's own maths sizes itself by the screen; a screen camera drawn into a

@@ -43,6 +43,7 @@ void LightingSettings::OnEnable() {
   s.fogEnd = fogEnd;
   s.skyTop = skyTop;
   s.skyHorizon = skyHorizon;
+  s.toneMapping = toneMapping;
 }
 
 void LightingSettings::Reflect(TypeBuilder<LightingSettings>& t) {
@@ -53,7 +54,8 @@ void LightingSettings::Reflect(TypeBuilder<LightingSettings>& t) {
       .Field("fogStart", &LightingSettings::fogStart)
       .Field("fogEnd", &LightingSettings::fogEnd)
       .Field("skyTop", &LightingSettings::skyTop)
-      .Field("skyHorizon", &LightingSettings::skyHorizon);
+      .Field("skyHorizon", &LightingSettings::skyHorizon)
+      .Field("toneMapping", &LightingSettings::toneMapping);
 }
 
 }  // namespace engine

@@ -44,6 +44,9 @@ struct RenderSettings {
   // Cameras clearing to "Skybox" fill with this gradient.
   Color skyTop{0.36f, 0.58f, 0.88f, 1};
   Color skyHorizon{0.86f, 0.9f, 0.95f, 1};
+  // The soft shoulder on lit colours that keeps bright surfaces below full white (lighting itself
+  // is always linear). Off by default: a flat white light then shows material colours exactly.
+  bool toneMapping = false;
 
   static RenderSettings& Current();
   static void ResetToDefaults();
@@ -63,6 +66,7 @@ class LightingSettings : public Behaviour {
   float fogEnd = 120;
   Color skyTop = RenderSettings().skyTop;
   Color skyHorizon = RenderSettings().skyHorizon;
+  bool toneMapping = false;
 
   void OnEnable() override;
   static void Reflect(TypeBuilder<LightingSettings>& t);

@@ -14,6 +14,7 @@
 #include "platform/render/RenderTweens.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/window/SdlBackend.h"
 
@@ -47,6 +48,14 @@ void RegisterRenderModule() {
   AssetDatabase::RegisterLoader<Material>(&Material::LoadNamed);
   AssetDatabase::RegisterLoader<Texture>(&ImageCodec::LoadNamed);
   AssetDatabase::RegisterLoader<RenderTexture>(&RenderTexture::LoadNamed);
+  // Pictures under assets/textures are sprites too ("Icons/Coin" is assets/textures/Icons/Coin.png).
+  AssetDatabase::RegisterLoader<Sprite>([](const std::string& name, std::string* error) -> std::shared_ptr<Sprite> {
+    auto texture = AssetDatabase::Load<Texture>(name, error);
+    if (!texture) return nullptr;
+    texture->filterLinear = true;
+    texture->clampEdges = true;
+    return std::make_shared<Sprite>(texture);
+  });
 
   RegisterRenderTweenKinds();
 

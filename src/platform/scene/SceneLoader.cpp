@@ -239,6 +239,13 @@ void Reader::ReadHeader(const Json& doc) {
   const char* want = KindWord(options_.kind);
   const char* other = KindWord(options_.kind == FileKind::Scene ? FileKind::Prefab : FileKind::Scene);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() == "environment" && options_.kind == FileKind::Scene) {
+      // The scenes loaded on top of this one (the scene manager reads them); names only.
+      bool names = it->is_array();
+      for (const Json& n : names ? *it : Json::array()) names = names && n.is_string();
+      if (!names) Report("\"environment\" must be a list of scene names, got " + codec_detail::Describe(*it));
+      continue;
+    }
     if (it.key() != want && it.key() != "objects") Report("unknown key \"" + it.key() + "\"");
   }
   auto header = doc.find(want);
@@ -510,7 +517,9 @@ void Reader::ReadFields(const Json& fields, Component& c, std::initializer_list<
     void* self = owner->self ? owner->self(&c) : nullptr;
     if (!self) continue;
     ScopedWhere at(where_, where_.path, type.name + "." + key);
-    Guarded([&] { field->read(self, it.value(), *this); });
+    // A named copy: clang 14 cannot capture a structured binding in a lambda.
+    const auto* reader = field;
+    Guarded([&] { reader->read(self, it.value(), *this); });
   }
 }
 

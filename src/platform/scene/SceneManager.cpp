@@ -172,6 +172,15 @@ SceneLoadResult SceneManager::Switch(const Json& doc, const std::string& name, i
     return result;
   }
   result.scene = *world.GetScene(handle);
+  // A level's surroundings ("environment": ["Street"]) come in on top of it, additively, at the end
+  // of this frame; names outside the build list are reported by LoadScene and skipped.
+  if (auto env = doc.find("environment"); env != doc.end() && env->is_array()) {
+    for (const Json& n : *env) {
+      if (n.is_string() && !GetSceneByName(n.get<std::string>()).IsValid()) {
+        LoadScene(n.get<std::string>(), LoadSceneMode::Additive);
+      }
+    }
+  }
   // A copy: a listener may add or remove listeners.
   const std::vector<Listener> listeners = listeners_;
   for (const Listener& l : listeners) {

@@ -30,9 +30,15 @@ std::string FontDir() {
 
 FT_Face AsFace(void* p) { return static_cast<FT_Face>(p); }
 
-uint64_t GlyphKey(char32_t code, int size, bool bold, bool italic) {
-  return (static_cast<uint64_t>(code) << 12) | (static_cast<uint64_t>(size) << 2) | (bold ? 1u : 0u) |
-         (italic ? 2u : 0u);
+uint64_t GlyphKey(char32_t code, int size, int face, bool italic) {
+  return (static_cast<uint64_t>(code) << 13) | (static_cast<uint64_t>(size) << 3) | (italic ? 4u : 0u) |
+         static_cast<uint64_t>(face & 3);
+}
+
+// The rounded display face of titles, buttons and numbers; its licence (OFL) ships beside it.
+std::string DisplayFontPath() {
+  if (const char* path = std::getenv("BC_DISPLAY_FONT")) return path;
+  return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 }
 
 float From26Dot6(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
@@ -68,21 +74,32 @@ FontCache::FontCache() {
   } else {
     Log::Warning("UI text: no DejaVuSans-Bold.ttf; bold text uses the regular face");
   }
+  FT_Face display = nullptr;
+  if (FT_New_Face(lib, DisplayFontPath().c_str(), 0, &display) == 0) {
+    display_ = display;
+  } else {
+    Log::Warning("UI text: cannot open " + DisplayFontPath() + " (install fonts-comfortaa); titles use DejaVu Sans Bold");
+  }
 }
 
 FontCache::~FontCache() {
   // Faces own their sizes.
+  if (display_) FT_Done_Face(AsFace(display_));
   if (bold_) FT_Done_Face(AsFace(bold_));
   if (regular_) FT_Done_Face(AsFace(regular_));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-void* FontCache::FaceFor(bool bold) const { return bold && bold_ ? bold_ : regular_; }
+void* FontCache::FaceFor(int face) const {
+  if (face == kFaceDisplay && display_) return display_;
+  return face != kFaceRegular && bold_ ? bold_ : regular_;
+}
 
-bool FontCache::UseSize(bool bold, int pixelSize) {
-  FT_Face face = AsFace(FaceFor(bold));
+bool FontCache::UseSize(int faceId, int pixelSize) {
+  FT_Face face = AsFace(FaceFor(faceId));
   if (!face) return false;
-  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 1) | (face == AsFace(bold_) ? 1u : 0u);
+  const int which = face == AsFace(display_) ? 2 : face == AsFace(bold_) ? 1 : 0;
+  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 2) | static_cast<uint64_t>(which);
   auto it = sizes_.find(key);
   if (it == sizes_.end()) {
     FT_Size size = nullptr;
@@ -150,7 +167,7 @@ bool FontCache::Place(int width, int height, int& x, int& y) {
   }
 }
 
-GlyphMetrics FontCache::Glyph(char32_t code, int pixelSize, bool bold, bool italic) {
+GlyphMetrics FontCache::Glyph(char32_t code, int pixelSize, int bold, bool italic) {
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
   const uint64_t key = GlyphKey(code, pixelSize, bold, italic);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -170,7 +187,7 @@ GlyphMetrics FontCache::Glyph(char32_t code, int pixelSize, bool bold, bool ital
   if (!loaded) return glyphs_.emplace(key, g).first->second;
 
   FT_GlyphSlot slot = face->glyph;
-  if (bold && !bold_) FT_Bitmap_Embolden(static_cast<FT_Library>(library_), &slot->bitmap, 64, 0);
+  if (bold != kFaceRegular && FaceFor(bold) == regular_) FT_Bitmap_Embolden(static_cast<FT_Library>(library_), &slot->bitmap, 64, 0);
   const FT_Bitmap& bmp = slot->bitmap;
   g.index = index;
   g.advance = From26Dot6(slot->advance.x);
@@ -200,7 +217,7 @@ GlyphMetrics FontCache::Glyph(char32_t code, int pixelSize, bool bold, bool ital
   return glyphs_.emplace(key, g).first->second;
 }
 
-float FontCache::Kerning(uint32_t left, uint32_t right, int pixelSize, bool bold) {
+float FontCache::Kerning(uint32_t left, uint32_t right, int pixelSize, int bold) {
   if (left == 0 || right == 0) return 0;
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
   FT_Face face = AsFace(FaceFor(bold));
@@ -210,9 +227,9 @@ float FontCache::Kerning(uint32_t left, uint32_t right, int pixelSize, bool bold
   return From26Dot6(k.x);
 }
 
-LineMetrics FontCache::Line(int pixelSize, bool bold) {
+LineMetrics FontCache::Line(int pixelSize, int bold) {
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
-  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1u : 0u);
+  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 2) | static_cast<uint64_t>(bold & 3);
   if (auto it = lines_.find(key); it != lines_.end()) return it->second;
   LineMetrics m;
   if (UseSize(bold, pixelSize)) {

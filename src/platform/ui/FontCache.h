@@ -1,4 +1,5 @@
-// The UI's glyphs: DejaVu Sans (regular and bold) rasterised by FreeType at the pixel sizes texts
+// The UI's glyphs: DejaVu Sans (regular and bold) for body text and a rounded display face
+// (Comfortaa Bold) for titles, buttons and numbers, rasterised by FreeType at the pixel sizes texts
 // ask for, packed into one shared atlas texture that grows as needed. Works without any GPU.
 #pragma once
 
@@ -26,6 +27,11 @@ struct LineMetrics {
   float lineHeight = 0;
 };
 
+// Which face a glyph comes from. `bool bold` arguments convert to the first two.
+constexpr int kFaceRegular = 0;
+constexpr int kFaceBold = 1;
+constexpr int kFaceDisplay = 2;
+
 class FontCache {
  public:
   static FontCache& Instance();
@@ -37,10 +43,11 @@ class FontCache {
   bool Available() const { return regular_ != nullptr; }
 
   // The glyph at a pixel size (clamped to 1..512), rasterised into the atlas on first use.
-  GlyphMetrics Glyph(char32_t code, int pixelSize, bool bold, bool italic);
+  // `face` is kFaceRegular, kFaceBold or kFaceDisplay (a missing display face falls back to bold).
+  GlyphMetrics Glyph(char32_t code, int pixelSize, int face, bool italic);
   // Extra advance between two glyphs of the same face and size (usually negative or 0).
-  float Kerning(uint32_t leftIndex, uint32_t rightIndex, int pixelSize, bool bold);
-  LineMetrics Line(int pixelSize, bool bold);
+  float Kerning(uint32_t leftIndex, uint32_t rightIndex, int pixelSize, int face);
+  LineMetrics Line(int pixelSize, int face);
 
   const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
   // Changes when the atlas had to be cleared to make room; every cached glyph is void then.
@@ -52,8 +59,8 @@ class FontCache {
   struct Shelf {
     int y, height, x;
   };
-  void* FaceFor(bool bold) const;
-  bool UseSize(bool bold, int pixelSize);
+  void* FaceFor(int face) const;
+  bool UseSize(int face, int pixelSize);
   bool Place(int width, int height, int& x, int& y);
   void Grow();
   void Reset();
@@ -61,6 +68,7 @@ class FontCache {
   void* library_ = nullptr;  // FT_Library
   void* regular_ = nullptr;  // FT_Face
   void* bold_ = nullptr;
+  void* display_ = nullptr;
   std::unordered_map<uint64_t, void*> sizes_;  // (face, size) -> FT_Size
   std::unordered_map<uint64_t, GlyphMetrics> glyphs_;
   std::unordered_map<uint64_t, LineMetrics> lines_;

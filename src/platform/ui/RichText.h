@@ -16,7 +16,10 @@ struct CharStyle {
   bool hasColor = false;  // false: the text's own colour
   bool bold = false;
   bool italic = false;
+  bool display = false;  // the rounded display face (titles, buttons, numbers)
   float size = 0;
+  // The font face the character is drawn with (FontCache's kFace... numbers).
+  int Face() const { return display ? 2 : bold ? 1 : 0; }
   bool operator==(const CharStyle&) const = default;
 };
 

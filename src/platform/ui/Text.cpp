@@ -17,6 +17,11 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("bold", &Text::bold)
       .Field("italic", &Text::italic)
+      .Field("display", &Text::display)
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth)
       .Field("maxVisibleCharacters", &Text::maxVisibleCharacters)
       .Operation("SetText", &Text::SetText);
 }
@@ -25,6 +30,7 @@ std::vector<StyledChar> Text::Parse() const {
   CharStyle base;
   base.bold = bold;
   base.italic = italic;
+  base.display = display;
   return ParseRichText(text, richText, base);
 }
 
@@ -67,8 +73,8 @@ std::shared_ptr<Texture> Text::MainTexture() const { return FontCache::Instance(
 void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
   FontCache& fonts = FontCache::Instance();
   // The text is compared in place: copying it into the key every frame would allocate.
-  Key key{fontSize, lineSpacing, pixelsPerUnit, rect.Size(),          alignment,         wrap,
-          richText, bold,        italic,        maxVisibleCharacters, fonts.Generation()};
+  Key key{fontSize, lineSpacing, pixelsPerUnit,        rect.Size(),        alignment, wrap, richText, bold,
+          italic,   display,     maxVisibleCharacters, fonts.Generation()};
   if (!hasLayout_ || !(key == key_) || laidOutText_ != text) {
     laidOutText_ = text;
     TextSettings s;
@@ -93,14 +99,29 @@ void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
   const float invW = 1.0f / static_cast<float>(atlas->Width());
   const float invH = 1.0f / static_cast<float>(atlas->Height());
   const Vector2 origin = rect.Min();
-  for (const GlyphQuad& q : layout_.quads) {
-    Color c = color;
-    if (q.style.hasColor) c = {q.style.color.r, q.style.color.g, q.style.color.b, q.style.color.a * color.a};
-    const Vector2 uvMin(static_cast<float>(q.atlasX) * invW, static_cast<float>(q.atlasY) * invH);
-    const Vector2 uvMax(static_cast<float>(q.atlasX + q.atlasWidth) * invW,
-                        static_cast<float>(q.atlasY + q.atlasHeight) * invH);
-    mesh.AddQuad(origin + q.min, origin + q.max, uvMin, uvMax, c);
+  auto emit = [&](Vector2 offset, const Color* flat) {
+    for (const GlyphQuad& q : layout_.quads) {
+      Color c = color;
+      if (q.style.hasColor) c = {q.style.color.r, q.style.color.g, q.style.color.b, q.style.color.a * color.a};
+      if (flat) c = {flat->r, flat->g, flat->b, flat->a * color.a};
+      const Vector2 uvMin(static_cast<float>(q.atlasX) * invW, static_cast<float>(q.atlasY) * invH);
+      const Vector2 uvMax(static_cast<float>(q.atlasX + q.atlasWidth) * invW,
+                          static_cast<float>(q.atlasY + q.atlasHeight) * invH);
+      mesh.AddQuad(origin + offset + q.min, origin + offset + q.max, uvMin, uvMax, c);
+    }
+  };
+  // Shadow, then the outline ring, then the letters: later quads draw on top.
+  if (shadowColor.a > 0) emit(shadowOffset, &shadowColor);
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    constexpr float kDiagonal = 0.7071f;
+    const float w = outlineWidth;
+    for (const Vector2 d : {Vector2(1, 0), Vector2(-1, 0), Vector2(0, 1), Vector2(0, -1), Vector2(kDiagonal, kDiagonal),
+                            Vector2(-kDiagonal, kDiagonal), Vector2(kDiagonal, -kDiagonal),
+                            Vector2(-kDiagonal, -kDiagonal)}) {
+      emit(d * w, &outlineColor);
+    }
   }
+  emit({0, 0}, nullptr);
 }
 
 }  // namespace engine

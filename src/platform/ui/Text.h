@@ -1,5 +1,6 @@
-// A text label: DejaVu Sans at a size, aligned and wrapped in its rectangle, with rich-text colour,
-// bold, italic and size markup, and a visible-character limit for typing reveals.
+// A text label: DejaVu Sans (or the rounded display face) at a size, aligned and wrapped in its
+// rectangle, with rich-text colour, bold, italic and size markup, a visible-character limit for
+// typing reveals, and an optional outline and drop shadow that keep titles readable on any colour.
 #pragma once
 
 #include "platform/ui/Graphic.h"
@@ -24,6 +25,12 @@ class Text : public Graphic {
   float lineSpacing = 1;  // multiple of the font's line height
   bool bold = false;
   bool italic = false;
+  bool display = false;  // the rounded display face: titles, buttons, numbers
+  // Drawn under the letters when their alpha is above 0; offsets and widths in canvas units.
+  Color shadowColor{0, 0, 0, 0};
+  Vector2 shadowOffset{0, -3};
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 2;
   // -1 shows everything; otherwise only the first n characters (markup and line breaks not counted).
   int maxVisibleCharacters = -1;
 
@@ -50,7 +57,7 @@ class Text : public Graphic {
     float fontSize = 0, lineSpacing = 0, pixelsPerUnit = 0;
     Vector2 extents{0, 0};
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = false, richText = false, bold = false, italic = false;
+    bool wrap = false, richText = false, bold = false, italic = false, display = false;
     int maxVisible = -1;
     uint64_t generation = 0;
     bool operator==(const Key&) const = default;

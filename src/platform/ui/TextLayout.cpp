@@ -47,7 +47,7 @@ TextLayoutResult LayoutText(const std::vector<StyledChar>& chars, const TextSett
   int lastSpace = -1;
   uint32_t prevIndex = 0;
   int prevSize = 0;
-  bool prevBold = false;
+  int prevBold = 0;
   auto endLine = [&](int end, int next) {
     Line line;
     line.first = lineStart;
@@ -67,10 +67,10 @@ TextLayoutResult LayoutText(const std::vector<StyledChar>& chars, const TextSett
     }
     PlacedChar& p = placed[static_cast<size_t>(i)];
     p.pixelSize = PixelSizeOf(c.style, s);
-    p.glyph = fonts.Glyph(c.code == U'\t' ? U' ' : c.code, p.pixelSize, c.style.bold, c.style.italic);
+    p.glyph = fonts.Glyph(c.code == U'\t' ? U' ' : c.code, p.pixelSize, c.style.Face(), c.style.italic);
     float kern = 0;
-    if (prevIndex != 0 && prevSize == p.pixelSize && prevBold == c.style.bold) {
-      kern = fonts.Kerning(prevIndex, p.glyph.index, p.pixelSize, c.style.bold);
+    if (prevIndex != 0 && prevSize == p.pixelSize && prevBold == c.style.Face()) {
+      kern = fonts.Kerning(prevIndex, p.glyph.index, p.pixelSize, c.style.Face());
     }
     const float advance = c.code == U'\t' ? p.glyph.advance * 4 : p.glyph.advance;
     if (s.wrap && !IsSpace(c.code) && i > lineStart && pen + kern + advance > maxWidth + 0.01f) {
@@ -86,7 +86,7 @@ TextLayoutResult LayoutText(const std::vector<StyledChar>& chars, const TextSett
     if (IsSpace(c.code)) lastSpace = i;
     prevIndex = p.glyph.index;
     prevSize = p.pixelSize;
-    prevBold = c.style.bold;
+    prevBold = c.style.Face();
     ++i;
   }
   endLine(n, n);
@@ -96,12 +96,12 @@ TextLayoutResult LayoutText(const std::vector<StyledChar>& chars, const TextSett
   float totalHeight = 0;
   for (Line& line : lines) {
     int size = 0;
-    bool bold = false;
+    int bold = 0;
     for (int k = line.first; k < line.end; ++k) {
       const PlacedChar& p = placed[static_cast<size_t>(k)];
       if (p.pixelSize > size) {
         size = p.pixelSize;
-        bold = chars[static_cast<size_t>(k)].style.bold;
+        bold = chars[static_cast<size_t>(k)].style.Face();
       }
       if (!IsSpace(chars[static_cast<size_t>(k)].code)) line.width = p.penX + p.glyph.advance;
     }

@@ -6,12 +6,14 @@
 #include "platform/device/Screen.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/ImageCodec.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/window/SdlInput.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -29,6 +31,9 @@ struct SdlBackend::Impl {
   std::unique_ptr<gl::GlRenderer> renderer;
   SdlInput input;
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  // At the high quality level the frame is drawn multisampled here and resolved into `framebuffer`.
+  GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;
+  int samples = 0;
   int framebufferWidth = 0, framebufferHeight = 0;
   bool minimised = false;
   bool videoStarted = false;
@@ -52,7 +57,40 @@ struct SdlBackend::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     framebufferWidth = w;
     framebufferHeight = h;
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    MakeMultisampled(w, h);
+    return complete;
+  }
+
+  void DropMultisampled() {
+    if (!msFramebuffer) return;
+    glDeleteFramebuffers(1, &msFramebuffer);
+    const GLuint rbs[] = {msColor, msDepth};
+    glDeleteRenderbuffers(2, rbs);
+    msFramebuffer = msColor = msDepth = 0;
+  }
+
+  // A driver that refuses the samples leaves the frame single-sampled.
+  void MakeMultisampled(int w, int h) {
+    DropMultisampled();
+    if (samples < 2) return;
+    glGenRenderbuffers(1, &msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &msFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!complete) {
+      Log::Warning("renderer: no " + std::to_string(samples) + "x multisampled framebuffer; drawing without");
+      DropMultisampled();
+      samples = 0;
+    }
   }
 
   void Sizes(int& w, int& h) {
@@ -73,6 +111,7 @@ SdlBackend::~SdlBackend() {
   if (impl_->context) {
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     impl_->renderer.reset();
+    impl_->DropMultisampled();
     if (impl_->framebuffer) {
       glDeleteFramebuffers(1, &impl_->framebuffer);
       const GLuint rbs[] = {impl_->colorBuffer, impl_->depthBuffer};
@@ -136,6 +175,16 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
 
   impl_->renderer = std::make_unique<gl::GlRenderer>();
   if (!impl_->renderer->Init(error)) return false;
+  const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const RenderQuality quality = ChooseRenderQuality(options.quality, glRenderer);
+  SetRenderQuality(quality);
+  if (quality == RenderQuality::High) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl_->samples = std::min(4, static_cast<int>(maxSamples));
+  }
+  Log::Debug(std::string("renderer: quality ") + RenderQualityName(quality) +
+             (impl_->samples > 1 ? ", " + std::to_string(impl_->samples) + "x multisampling" : ""));
   impl_->Sizes(width_, height_);
   if (!impl_->MakeFramebuffer(width_, height_)) {
     error = "cannot make a framebuffer of " + std::to_string(width_) + "x" + std::to_string(height_);
@@ -187,7 +236,15 @@ bool SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Render(World& world) {
-  impl_->renderer->RenderFrame(world, impl_->framebuffer, width_, height_);
+  if (impl_->msFramebuffer) {
+    impl_->renderer->RenderFrame(world, impl_->msFramebuffer, width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->msFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl_->framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+  } else {
+    impl_->renderer->RenderFrame(world, impl_->framebuffer, width_, height_);
+  }
   if (offscreen_) {
     // Nothing is shown, so nothing would make the driver finish the frame; finishing here keeps
     // offscreen runs honest about what a frame costs.

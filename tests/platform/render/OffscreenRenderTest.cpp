@@ -108,6 +108,34 @@ TEST_F(OffscreenRender, TheSunLightsFacesTurnedToItAndShadowsWhatIsBelow) {
   EXPECT_TRUE(ColorNear(AtWorld({0, 2, -0.5f}), {51, 51, 51}));
 }
 
+TEST_F(OffscreenRender, TheToneCurveKeepsABrightlyLitSurfaceBelowWhiteAndLeavesDarkOnesAlone) {
+  Camera* camera = AddCamera({0, 0, 0, 1});
+  camera->GetTransform().SetPosition({0, 6, -8});
+  camera->GetTransform().LookAt({0, 0, 0});
+  RenderSettings::SetAmbientLight({0.8f, 0.8f, 0.8f, 1});
+  GameObject* sun = world().CreateGameObject("Sun");
+  sun->GetTransform().SetRotation(math::Euler(90, 0, 0));
+  sun->AddComponent<Light>()->intensity = 1.5f;
+  AddMesh("Cream", "plane", "#fff3dc", {0, 0, 0});
+  AddMesh("Dark", "box", "#3b2a2f", {-3, 0.5f, 0})->GetTransform().SetLocalScale({0.8f, 0.01f, 0.8f});
+  RenderFrame();
+  const Rgb clipped = AtWorld({3, 0, 0});
+  EXPECT_EQ(clipped.r, 255) << "without the curve sun and sky push cream past white";
+  RenderSettings::Current().toneMapping = true;
+  RenderFrame();
+  const Rgb cream = AtWorld({3, 0, 0});
+  EXPECT_LT(cream.r, 251) << cream;
+  EXPECT_GT(cream.r, 235) << cream;
+  EXPECT_GT(cream.r, cream.b) << "still cream, not grey";
+  // Below the knee the curve changes nothing: a dark top in flat light keeps its colour.
+  RenderSettings::Current().toneMapping = false;
+  RenderFrame();
+  const Rgb darkOff = AtWorld({-3, 0.51f, 0});
+  RenderSettings::Current().toneMapping = true;
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-3, 0.51f, 0}), darkOff, 3));
+}
+
 TEST_F(OffscreenRender, AnOutlineRingsTheObjectWhileItsComponentIsOn) {
   AddCamera({0, 0, 0, 1});
   FlatWhiteLight();

@@ -26,6 +26,8 @@ using namespace engine;
 RenderFixture::RenderFixture() {
   RunOptions options;
   options.offscreen = true;
+  // The sun's shadow map and multisampling are tested too, on the software rasteriser as well.
+  options.quality = "high";
   options.windowWidth = kWidth;
   options.windowHeight = kHeight;
   std::string error;

@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -149,6 +150,7 @@ GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
   p.emission = loc("uEmission");
   p.fogColor = loc("uFogColor");
   p.texture = loc("uTexture");
+  p.toneMap = loc("uToneMap");
   p.bones = loc("uBones");
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
@@ -165,6 +167,7 @@ void GlRenderer::UseSurface(SurfaceProgram& p, const PassState& pass) {
   const PassLighting& light = pass.lighting;
   glUniform3fv(p.fog, 1, glm::value_ptr(light.fog));
   glUniform3fv(p.fogColor, 1, glm::value_ptr(light.fogColor));
+  glUniform1f(p.toneMap, RenderSettings::Current().toneMapping ? 1.0f : 0.0f);
   if (p.sunDir >= 0) {
     glUniform3fv(p.sunDir, 1, glm::value_ptr(light.sunDir));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(light.sunColor));
@@ -204,6 +207,8 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
 
   // One shadow map per frame, fitted around the main camera (or the first screen camera).
   shadow_ = FrameBuilder::PlanShadows(scene, FrameBuilder::ShadowFocus(cameras));
+  // The sun's shadow map is the high level's: the low one keeps to blob shadows and baked light.
+  if (CurrentRenderQuality() == RenderQuality::Low) shadow_.on = false;
   if (shadow_.on) RenderShadowMap();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

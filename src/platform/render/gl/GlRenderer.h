@@ -53,7 +53,7 @@ class GlRenderer {
     int sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
     int pointCount = -1, pointPos = -1, pointColor = -1;
     int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
-    int emission = -1, fogColor = -1, texture = -1;
+    int emission = -1, fogColor = -1, texture = -1, toneMap = -1;
     int bones = -1;  // skinned variants
     uint64_t passStamp = 0;  // the camera pass whose shared uniforms it holds
   };

@@ -18,11 +18,27 @@ std::string Header(uint32_t flags) {
   return h;
 }
 
+// Colour handling shared by the surface programs. Lighting is done in linear space: colours come
+// in as display (sRGB) values and are linearised; light colours arrive already linear. A tone
+// curve (linear up to a knee, then a soft shoulder that never reaches full white) keeps bright lit
+// surfaces from clipping; haze is mixed in display space, so it matches the sky it fades into.
+const char* const kColourFunctions = R"(
+uniform float uToneMap;  // 1: the shoulder curve; 0: plain clamp
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c, float tone) {
+  const float kKnee = 0.6;
+  const float kWhite = 0.95;  // the shoulder's limit: about 249 of 255 once encoded
+  vec3 shoulder = kKnee + (kWhite - kKnee) * (1.0 - exp(-(c - kKnee) / (kWhite - kKnee)));
+  c = mix(c, mix(c, shoulder, step(vec3(kKnee), c)), tone);
+  return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+)";
+
 // Lighting runs per vertex: the meshes are flat shaded (faces do not share vertices), so this is
 // exact per face. Everything that does not need a per-pixel lookup (ambient, sun, point lights,
-// emission, fog) is folded into the vertex outputs, leaving the fragment work at one add, plus a
-// texture read and a shadow compare when the variant has them: a software rasteriser and a phone
-// GPU both like that.
+// emission, tone curve, haze) is folded into the vertex outputs, leaving the fragment shader a
+// copy, or a texture read and a shadow compare when the variant has them: a software rasteriser
+// and a phone GPU both like that.
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,13 +48,13 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec3 uEmission;  // linear
 uniform vec3 uCameraPos;
 uniform vec3 uFog;  // start, 1 / (end - start), on
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;  // display
 #ifndef UNLIT
 uniform vec3 uSunDir;  // towards the sun
-uniform vec3 uSunColor;
+uniform vec3 uSunColor;  // linear, times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uPointCount;
@@ -53,17 +69,19 @@ out vec3 vSun;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-out vec4 vBase;  // lit colour without the shadowed sun, faded by fog; alpha
+out vec4 vBase;  // display colour; linear (without the shadowed sun) when a fragment step follows
 #if defined(TEXTURED) || defined(SHADOWS)
-out vec3 vAdd;   // emission and fog colour, added after the texture and shadow
+out vec3 vAdd;   // emission, added after the texture
+out float vFog;
 #endif
 void main() {
   vec4 world = uModel * SkinnedPosition();
   vec4 color = aColor * uColor;
+  vec3 albedo = ToLinear(color.rgb);
   float fog = uFog.z * clamp((distance(world.xyz, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
-  float keep = 1.0 - fog;
 #ifdef UNLIT
-  vec3 light = vec3(1.0);
+  vec3 lit = albedo;
+  float tone = 0.0;
 #else
   vec3 n = normalize(uNormalMatrix * SkinnedNormal());
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -76,18 +94,21 @@ void main() {
   }
   vec3 sun = uSunColor * max(dot(n, uSunDir), 0.0);
 #ifdef SHADOWS
-  vSun = color.rgb * sun * keep;
+  vSun = albedo * sun;
   vShadow = (uShadowMatrix * world).xyz;
 #else
   light += sun;
 #endif
+  vec3 lit = albedo * light;
+  float tone = uToneMap;
 #endif
-  vBase = vec4(color.rgb * light * keep, color.a);
 #if defined(TEXTURED) || defined(SHADOWS)
-  vAdd = uEmission * keep + uFogColor * fog;
+  vBase = vec4(lit, color.a);
+  vAdd = uEmission;
+  vFog = fog;
 #else
   // Nothing per pixel to wait for: one interpolated colour is the whole surface.
-  vBase.rgb += uEmission * keep + uFogColor * fog;
+  vBase = vec4(mix(ToDisplay(lit + uEmission, tone), uFogColor, fog), color.a);
 #endif
 #ifdef TEXTURED
   vUv = aUv;
@@ -107,23 +128,33 @@ uniform float uShadowStrength;
 in vec3 vShadow;  // the light's projection is orthographic: no divide
 in vec3 vSun;
 #endif
+uniform vec3 uFogColor;
 in vec4 vBase;
 #if defined(TEXTURED) || defined(SHADOWS)
 in vec3 vAdd;
+in float vFog;
 #endif
 out vec4 fragColor;
 void main() {
 #if !defined(TEXTURED) && !defined(SHADOWS)
   fragColor = vBase;
 #else
-  vec4 c = vBase;
+  vec3 c = vBase.rgb;
+  float a = vBase.a;
 #ifdef SHADOWS
-  c.rgb += vSun * (1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow)));
+  c += vSun * (1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow)));
 #endif
 #ifdef TEXTURED
-  c *= texture(uTexture, vUv);
+  vec4 t = texture(uTexture, vUv);
+  c *= ToLinear(t.rgb);
+  a *= t.a;
 #endif
-  fragColor = vec4(c.rgb + vAdd, c.a);
+#ifdef UNLIT
+  float tone = 0.0;
+#else
+  float tone = uToneMap;
+#endif
+  fragColor = vec4(mix(ToDisplay(c + vAdd, tone), uFogColor, vFog), a);
 #endif
 }
 )";
@@ -152,8 +183,12 @@ vec3 SkinnedNormal() { return aNormal; }
 #endif
 )";
 
-std::string SurfaceVertexSource(uint32_t flags) { return Header(flags) + kSurfaceVertexBody + kSkinning; }
-std::string SurfaceFragmentSource(uint32_t flags) { return Header(flags) + kSurfaceFragmentBody; }
+std::string SurfaceVertexSource(uint32_t flags) {
+  return Header(flags) + kColourFunctions + kSurfaceVertexBody + kSkinning;
+}
+std::string SurfaceFragmentSource(uint32_t flags) {
+  return Header(flags) + kColourFunctions + kSurfaceFragmentBody;
+}
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

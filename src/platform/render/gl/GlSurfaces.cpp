@@ -66,7 +66,7 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
         glActiveTexture(GL_TEXTURE0);
         EnsureTexture(material->MainTexture().get());
       }
-      const Vector3 emission = Rgb(material->Emission());
+      const Vector3 emission = FrameBuilder::Linear(material->Emission());
       glUniform3fv(program->emission, 1, glm::value_ptr(emission));
       if (material->DoubleSided() == cull) {
         cull = !material->DoubleSided();

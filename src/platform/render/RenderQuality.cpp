@@ -1,0 +1,33 @@
+// The quality level and its automatic choice.
+#include "platform/render/RenderQuality.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+RenderQuality g_quality = RenderQuality::High;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+}  // namespace
+
+RenderQuality CurrentRenderQuality() { return g_quality; }
+void SetRenderQuality(RenderQuality quality) { g_quality = quality; }
+
+RenderQuality ChooseRenderQuality(const std::string& requested, const std::string& glRenderer) {
+  const std::string asked = Lower(requested);
+  if (asked == "low") return RenderQuality::Low;
+  if (asked == "high") return RenderQuality::High;
+  const std::string r = Lower(glRenderer);
+  for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"}) {
+    if (r.find(software) != std::string::npos) return RenderQuality::Low;
+  }
+  return RenderQuality::High;
+}
+
+const char* RenderQualityName(RenderQuality quality) { return quality == RenderQuality::Low ? "low" : "high"; }
+
+}  // namespace engine

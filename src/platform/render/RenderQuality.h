@@ -1,0 +1,23 @@
+// How much the renderer spends on a frame. High: the sun's shadow map and 4x multisampling.
+// Low: neither, for software rasterisers and weak GPUs; blob shadows, baked light, tone curve and
+// haze look the same at both. The program picks the level once its GL context exists.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class RenderQuality { Low, High };
+
+// The level in use (High until the program chooses).
+RenderQuality CurrentRenderQuality();
+void SetRenderQuality(RenderQuality quality);
+
+// "low" and "high" are taken as asked; anything else ("auto", empty) is Low when `glRenderer` (the
+// driver's GL_RENDERER string) names a software rasteriser (llvmpipe, softpipe, SwiftShader ...).
+RenderQuality ChooseRenderQuality(const std::string& requested, const std::string& glRenderer);
+
+// "low" / "high".
+const char* RenderQualityName(RenderQuality quality);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Blob shadows: a soft disc on the ground under an object, fainter and smaller as it rises.
+#include "platform/render/BlobShadow.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Renderer.h"
+
+#include "support/WorldFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::BlobShadow;
+using engine::GameObject;
+using engine::Vector3;
+
+class BlobShadowTest : public bctest::WorldFixture {
+ protected:
+  BlobShadowTest() {
+    GameObject* floor = world().CreateGameObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->GetTransform().SetLocalScale({20, 1, 20});
+    floor->AddComponent<engine::BoxCollider>();
+    item = world().CreateGameObject("Item");
+    blob = item->AddComponent<BlobShadow>();
+    blob->maxHeight = 2;
+  }
+  float Alpha() const { return blob->Disc()->GetComponent<engine::MeshRenderer>()->tint.a; }
+  GameObject* item = nullptr;
+  BlobShadow* blob = nullptr;
+};
+
+TEST_F(BlobShadowTest, TheDiscLiesOnTheGroundUnderTheObjectAndFadesWithHeight) {
+  item->GetTransform().SetPosition({1, 0.1f, 2});
+  Step(2);
+  ASSERT_NE(blob->Disc(), nullptr);
+  const Vector3 p = blob->Disc()->GetTransform().Position();
+  EXPECT_NEAR(p.x, 1, 1e-4f);
+  EXPECT_NEAR(p.z, 2, 1e-4f);
+  EXPECT_NEAR(p.y, 0.012f, 1e-3f) << "just above the floor's top";
+  const float low = Alpha();
+  const float lowSize = blob->Disc()->GetTransform().LocalScale().x;
+  item->GetTransform().SetPosition({1, 1.2f, 2});
+  Step();
+  EXPECT_NEAR(blob->Disc()->GetTransform().Position().y, 0.012f, 1e-3f);
+  EXPECT_LT(Alpha(), low);
+  EXPECT_LT(blob->Disc()->GetTransform().LocalScale().x, lowSize);
+  item->GetTransform().SetPosition({1, 3.0f, 2});
+  Step();
+  EXPECT_FALSE(blob->Disc()->ActiveSelf()) << "too high above the ground for a shadow";
+  item->GetTransform().SetPosition({1, 0.5f, 2});
+  Step();
+  EXPECT_TRUE(blob->Disc()->ActiveSelf());
+}
+
+TEST_F(BlobShadowTest, TheDiscGoesWithItsObject) {
+  Step();
+  ASSERT_NE(blob->Disc(), nullptr);
+  engine::Ref<GameObject> disc(blob->Disc());
+  item->SetActive(false);
+  EXPECT_FALSE(disc->ActiveSelf());
+  world().Destroy(item);
+  Step();
+  EXPECT_FALSE(disc) << "destroyed with the object";
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Writes the street around the shop, the gameplay scene's environment, into assets/scenes/Street.scene:
+grass, the road with parked cars, the pavement with lamps and trees, the neighbouring houses and the
+fences along the edge of the playable area. It holds no gameplay: the gameplay scene keeps the
+ground and the invisible walls it plays on, and names this scene in its "environment" list."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from uikit import obj, write_scene  # noqa: E402
+from gameplay_shop import FACE_LEFT, FACE_RIGHT, TURN, box_collider, model  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
+# The playable area: fences stand on these lines (the gameplay scene's "WorldBounds" match them).
+X_EDGE, Z_FRONT, Z_BACK = 30.0, -18.0, 14.0
+ROAD_Z, PAVEMENT_Z = -13.0, -8.0
+
+
+def ground():
+    tiles = []
+    for i in range(4):
+        for j in range(4):
+            tiles.append(model(f"Grass{i}{j}", "Ground", (-30 + 20 * i, -0.005, -30 + 20 * j)))
+    return obj("Grass", [], tiles)
+
+
+def road():
+    pieces = [model(f"Road{i}", "Road", (-35 + 10 * i, 0.003, ROAD_Z)) for i in range(8)]
+    cars = [
+        model("ParkedCarRed", "CarRed", (-9.0, 0, ROAD_Z + 2.2), components=[box_collider((0, 0.8, 0), (4, 1.6, 1.8))]),
+        model("ParkedCarBlue", "CarBlue", (11.0, 0, ROAD_Z + 2.2), TURN, [box_collider((0, 0.8, 0), (4, 1.6, 1.8))]),
+        model("ParkedCarMint", "CarMint", (20.0, 0, ROAD_Z - 2.2), TURN, [box_collider((0, 0.8, 0), (4, 1.6, 1.8))]),
+    ]
+    return obj("Road", [], pieces + cars)
+
+
+def pavement():
+    # Its kerb (the model's front) faces the road.
+    pieces = [model(f"Pavement{i}", "Pavement", (-35 + 10 * i, 0, PAVEMENT_Z), TURN) for i in range(8)]
+    lamps = [model(f"Lamp{k}", "StreetLamp", (x, 0, -6.9), TURN, [box_collider((0, 1.9, 0), (0.3, 3.8, 0.3))])
+             for k, x in enumerate((-6.5, 6.5, -20, 20))]
+    trees = [model(f"Tree{k}", "Tree", (x, 0, -6.5), components=[box_collider((0, 1.0, 0), (0.3, 2.0, 0.3))])
+             for k, x in enumerate((-9, 9, -24, 24))]
+    return obj("Pavement", [], pieces + lamps + trees)
+
+
+def houses():
+    # Neighbours either side of the shop, fronts towards the street.
+    spots = [("HouseLeft", "HouseBlue", -16), ("HouseRight", "HouseYellow", 16), ("HouseFarRight", "HousePink", 26)]
+    out = [model(name, file, (x, 0, 2), TURN, [box_collider((0, 2.8, 0), (8, 5.6, 8))]) for name, file, x in spots]
+    # Across the road, beyond the fence: the view out of the shop's door.
+    for k, (file, x) in enumerate((("HousePink", -14), ("HouseBlue", -2), ("HouseYellow", 10), ("HouseBlue", 22))):
+        out.append(model(f"HouseAcross{k}", file, (x, 0, Z_FRONT - 6)))
+    out += [model(f"TreeAcross{k}", "Tree", (x, 0, Z_FRONT - 2.5)) for k, x in enumerate((-20, -8, 4, 16, 28))]
+    return obj("Houses", [], out)
+
+
+def fences():
+    """Picket fences along the edges of the playable area; the invisible walls of the gameplay
+    scene stand on the same lines, so these only show where the world ends."""
+    out = []
+    n = int(2 * X_EDGE / 2)
+    for i in range(n):
+        x = -X_EDGE + 1 + 2 * i
+        out.append(model(f"Front{i}", "Fence", (x, 0, Z_FRONT)))
+        out.append(model(f"Back{i}", "Fence", (x, 0, Z_BACK), TURN))
+    m = int((Z_BACK - Z_FRONT) / 2)
+    for j in range(m):
+        z = Z_FRONT + 1 + 2 * j
+        out.append(model(f"Left{j}", "Fence", (-X_EDGE, 0, z), FACE_RIGHT))
+        out.append(model(f"Right{j}", "Fence", (X_EDGE, 0, z), FACE_LEFT))
+    return obj("Fences", [], out)
+
+
+def street():
+    return {
+        "scene": "Street",
+        "objects": [ground(), road(), pavement(), houses(), fences()],
+    }
+
+
+if __name__ == "__main__":
+    write_scene(os.path.join(ROOT, "Street.scene"),
+                "The street around the shop: the gameplay scene's environment, loaded on top of it.", street())
+    print("wrote Street.scene")
