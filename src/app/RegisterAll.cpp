@@ -18,7 +18,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/demo/SceneDemoTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/RegisterUi.h"
 
@@ -32,7 +31,6 @@ void RegisterEverything() {
   engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterRenderModule();
-  engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
   engine::RegisterCameraSystem();
   engine::RegisterUi();
