@@ -253,7 +253,9 @@ def bake_ao(strength=0.55, gradient=0.12, floor=None):
     for o in meshes:
         if not o.data.polygons or o.name.startswith("__"):
             continue
-        attr = o.data.color_attributes.new("Color", "FLOAT_COLOR", "CORNER")
+        # Per vertex, not per face corner: Blender 3.4's glTF export reads corner colours by vertex
+        # index and scrambles them. Parts never share vertices, so a vertex has one palette colour.
+        attr = o.data.color_attributes.new("Color", "BYTE_COLOR", "POINT")
         o.data.color_attributes.active_color = attr
         o.data.attributes.active_color = attr
         bpy.ops.object.select_all(action="DESELECT")
@@ -268,12 +270,12 @@ def bake_ao(strength=0.55, gradient=0.12, floor=None):
         zs = [(o.matrix_world @ v.co).z for v in o.data.vertices]
         lo, hi = min(zs), max(zs)
         span = max(hi - lo, 1e-4)
-        for loop in o.data.loops:
-            c = attr.data[loop.index].color
-            ao = c[0]
-            z = (zs[loop.vertex_index] - lo) / span
+        for v in o.data.vertices:
+            ao = attr.data[v.index].color[0]
+            z = (zs[v.index] - lo) / span
             k = (1 - strength + strength * ao) * (1 - gradient + gradient * z)
-            attr.data[loop.index].color = (k, k, k, 1)
+            attr.data[v.index].color = (k, k, k, 1)
+        o.data.update()
     if ground is not None:
         bpy.data.objects.remove(ground)
     for o in meshes:
@@ -288,30 +290,39 @@ def palette_colours(o):
     mesh = o.data
     attr = mesh.color_attributes.get("Color")
     if attr is None:
-        attr = mesh.color_attributes.new("Color", "FLOAT_COLOR", "CORNER")
+        attr = mesh.color_attributes.new("Color", "BYTE_COLOR", "CORNER")
         for d in attr.data:
             d.color = (1, 1, 1, 1)
         mesh.color_attributes.active_color = attr
     old = [m.name for m in mesh.materials]
     keep = ["Palette"] + [n for n in old if n in palette.TRANSPARENT]
+    slots = []
+    owner, tint = {}, {}
     for poly in mesh.polygons:
         name = old[poly.material_index] if poly.material_index < len(old) else "Palette"
         if name in palette.TRANSPARENT:
-            poly.material_index = keep.index(name)
+            slots.append(keep.index(name))
             continue
-        r, g, b = palette.linear(name) if name in palette.COLORS else (1, 1, 1)
-        for li in poly.loop_indices:
-            c = attr.data[li].color
-            attr.data[li].color = (c[0] * r, c[1] * g, c[2] * b, 1)
-        poly.material_index = 0
+        tint[name] = palette.linear(name) if name in palette.COLORS else (1, 1, 1)
+        for vi in poly.vertices:
+            owner[vi] = name
+        slots.append(0)
+    for vi, name in owner.items():
+        c = attr.data[vi].color
+        r, g, b = tint[name]
+        attr.data[vi].color = (c[0] * r, c[1] * g, c[2] * b, 1)
+    if 0 not in slots and len(keep) > 1:
+        # Only see-through faces: no palette slot.
+        keep.pop(0)
+        slots = [i - 1 for i in slots]
     mesh.materials.clear()
     for n in keep:
         mesh.materials.append(palette_material() if n == "Palette" else material(n))
-    if not any(p.material_index == 0 for p in mesh.polygons) and len(keep) > 1:
-        # Only see-through faces: drop the unused palette slot.
-        for poly in mesh.polygons:
-            poly.material_index -= 1
-        mesh.materials.pop(index=0)
+    # Clearing the slots resets the faces' indices: set them once the slots exist again.
+    for poly, slot in zip(mesh.polygons, slots):
+        poly.material_index = slot
+    # Python edits reach the exporter (which reads the evaluated mesh) only after an update.
+    mesh.update()
 
 
 def palette_material():

@@ -131,11 +131,14 @@ def floor():
     root = A.root("ShopFloor")
     p = A.Part("Tiles")
     n, m, size = 24, 20, 0.5
+    # Grout under the tiles; the tiles stand apart by a few millimetres so no two share a vertex
+    # (vertex colours carry each tile's colour).
+    p.grid((W, D), (0, -0.002, 0), "Espresso", cells=(4, 4))
     for i in range(n):
         for j in range(m):
             x = -W / 2 + size * (i + 0.5)
             z = -D / 2 + size * (j + 0.5)
-            p.grid((size, size), (x, 0.0, z), "Tile" if (i + j) % 2 == 0 else "TileDark")
+            p.grid((size - 0.008, size - 0.008), (x, 0.0, z), "Tile" if (i + j) % 2 == 0 else "TileDark")
     # Door mat at the entrance.
     p.box((2.6, 0.02, 1.1), (0, 0.01, D / 2 - 0.8), "Espresso", bevel=0.0)
     p.box((2.3, 0.022, 0.8), (0, 0.012, D / 2 - 0.8), "Tomato", bevel=0.005)
