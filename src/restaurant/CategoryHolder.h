@@ -3,13 +3,13 @@
 // PositionToHoldThem, Renders and Colliders alike. Listed in ObjectPlacer::HoldingTheCategories.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "restaurant/EnumHolder.h"
+
+#include <vector>
 
 class CategoryHolder {
   ENGINE_RECORD(CategoryHolder)

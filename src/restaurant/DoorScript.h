@@ -2,11 +2,11 @@
 // turn away from them and the triggers go quiet; Closeback swings it shut and arms them again.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+
+#include <vector>
 
 class UIManager;
 

@@ -1,8 +1,6 @@
 // Dropper: unpacking a box onto its shelf, and the start of the service.
 #include "restaurant/Dropper.h"
 
-#include <string>
-
 #include "core/UIManager.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"
@@ -16,6 +14,8 @@
 #include "restaurant/OrderSystem.h"
 #include "restaurant/PhysicsInteractor.h"
 #include "restaurant/PickMe.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -116,8 +116,9 @@ void Dropper::CheckIfAllGotPlaced(ObjectPlacer* ObjectPlacing) {
   if (ui) {
     hud::Show(ui->CutomerPanel, true);
     if (Text* counter = ui->CustomerCounnterText.Get(); counter && orders) {
-      counter->SetText("<color=cyan> Customers Dealt: </color><color=green>" + std::to_string(orders->CurrentOrderIsGoinOn) +
-                       "</color> / " + std::to_string(orders->TotalCanBeTake));
+      counter->SetText("<color=cyan> Customers Dealt: </color><color=green>" +
+                       std::to_string(orders->CurrentOrderIsGoinOn) + "</color> / " +
+                       std::to_string(orders->TotalCanBeTake));
     }
     ui->HandleHint(" Great The Customers will start coming now ");
   }

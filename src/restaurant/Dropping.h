@@ -10,5 +10,7 @@ class Dropping {
  public:
   Category_Of_Object DroperCategory = Category_Of_Object::UnDefined;
 
-  static void Reflect(engine::TypeBuilder<Dropping>& t) { t.Field("DroperCategory", &Dropping::DroperCategory); }
+  static void Reflect(engine::TypeBuilder<Dropping>& t) {
+    t.Field("DroperCategory", &Dropping::DroperCategory);
+  }
 };

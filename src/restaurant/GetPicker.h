@@ -3,14 +3,14 @@
 // thrown into the bin (BinInteractor).
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Outline.h"
 #include "restaurant/CategoryDefiner.h"
 #include "restaurant/InterfaceHandler.h"
+
+#include <vector>
 
 class UIManager;
 class GameManager;

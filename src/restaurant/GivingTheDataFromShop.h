@@ -1,11 +1,11 @@
 // Three lists of shop positions kept with the scene; nothing in the game reads them yet.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
+
+#include <vector>
 
 class GivingTheDataFromShop : public engine::Behaviour {
   ENGINE_TYPE(GivingTheDataFromShop, engine::Behaviour)

@@ -2,11 +2,11 @@
 // of its kind is carried, and the scene's bin.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "restaurant/CategoryHolder.h"
+
+#include <vector>
 
 class BinInteractor;
 class CategoryDefiner;

@@ -84,8 +84,8 @@ void PhysicsInteractor::CastAimRay() {
   if (!hit || !hit->gameObject) {
     aimed_.Reset();
     SetCrosshair(false);
-    for (Role r : {Role::RayHit, Role::Droper, Role::Destroyer, Role::BurgerMaker, Role::PickMeUp, Role::IFryer,
-                   Role::PickCutlet}) {
+    for (Role r : {Role::RayHit, Role::Droper, Role::Destroyer, Role::BurgerMaker, Role::PickMeUp,
+                   Role::IFryer, Role::PickCutlet}) {
       Release(r);
     }
     return;
@@ -94,8 +94,8 @@ void PhysicsInteractor::CastAimRay() {
   GameObject& target = *hit->gameObject;
   aimed_ = Ref<GameObject>(&target);
   if (target.Layer() != layers::kInteractable) {
-    for (Role r : {Role::RayHit, Role::Droper, Role::Destroyer, Role::BurgerMaker, Role::PickMeUp, Role::PickCutlet,
-                   Role::IFryer}) {
+    for (Role r : {Role::RayHit, Role::Droper, Role::Destroyer, Role::BurgerMaker, Role::PickMeUp,
+                   Role::PickCutlet, Role::IFryer}) {
       Release(r);
     }
     return;
@@ -116,7 +116,8 @@ void PhysicsInteractor::CastAimRay() {
     d->DestroyIt(&held->GetGameObject());
   }
   if (!alive) return;
-  BurgerMaker = Ref<InterfaceHandler::BurgerInteraction>(target.GetComponent<InterfaceHandler::BurgerInteraction>());
+  BurgerMaker =
+      Ref<InterfaceHandler::BurgerInteraction>(target.GetComponent<InterfaceHandler::BurgerInteraction>());
   if (auto* b = BurgerMaker.Get()) b->StartInteracting(true);
   if (!alive) return;
   PickMeUp = Ref<InterfaceHandler::PickUp>(target.GetComponent<InterfaceHandler::PickUp>());

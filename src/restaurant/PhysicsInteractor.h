@@ -4,13 +4,13 @@
 // the player carries is a child of the carry point ParentPos; the hand is full while it has one.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "restaurant/CategoryDefiner.h"
 #include "restaurant/InterfaceHandler.h"
+
+#include <cstdint>
 
 namespace engine {
 class Camera;

@@ -74,6 +74,11 @@ TEST_F(ActivityTest, SceneDataCompletesAtOnceOrAfterTheDelayItWrites) {
   EXPECT_EQ(completes, 1) << "the delayed form waits its 1.5 s";
   StepSeconds(0.2);
   EXPECT_EQ(completes, 2);
+  // A delayed call by name takes the form without an argument.
+  a->Invoke("ActivityComplete", 0.5f);
+  StepSeconds(0.6);
+  EXPECT_EQ(completes, 3);
+  EXPECT_FALSE(Logged("couldn't be called"));
 }
 
 TEST_F(ActivityTest, CompletingTheHighestUnlockedLevelUnlocksTheNextOnlyOnce) {

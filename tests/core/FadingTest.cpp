@@ -43,6 +43,17 @@ TEST_F(FadingTest, FadeInAtSpeedTwoFiresItsEndEventAtOnceAndIsOpaqueHalfASecondL
   EXPECT_FALSE(cover->blocksRaycasts) << "a finished fade-in stops catching touches";
 }
 
+TEST_F(FadingTest, AFadeOutThatReachesExactlyZeroEndsAndLetsTouchesThrough) {
+  // 0 is the one target the relative tolerance cannot match: only its floor of a few of the
+  // smallest floats ends the fade there.
+  fading->DoFading(FadingMode::FadeOut, 1, 0.5f);
+  EXPECT_FLOAT_EQ(cover->alpha, 1.0f);
+  StepSeconds(0.5 + 1.0 + 0.1);
+  EXPECT_EQ(cover->alpha, 0.0f);
+  EXPECT_FALSE(cover->blocksRaycasts) << "a finished fade-out stops catching touches";
+  EXPECT_EQ(world().RunningRoutineCount(), 0u) << "and its routine is over";
+}
+
 TEST_F(FadingTest, ASecondFadeCancelsTheFirstBeforeItsEndEvent) {
   int firstEnds = 0;
   fading->OnFadeEnd.AddListener([&] { ++firstEnds; });

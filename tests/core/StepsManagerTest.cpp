@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kSteps = R"({"scene": "Steps", "objects": [
   {"name": "Ground", "transform": {"position": [-5, -0.5, 0], "scale": [10, 1, 10]}, "components": [{"type": "BoxCollider"}]},
   {"name": "Water", "layer": 4, "transform": {"position": [5, -0.5, 0], "scale": [10, 1, 10]}, "components": [{"type": "BoxCollider"}]},
+  {"name": "Crate", "layer": 2, "transform": {"position": [40, -0.5, 0], "scale": [4, 1, 4]}, "components": [{"type": "BoxCollider"}]},
   {"id": "walker", "name": "Walker", "transform": {"position": [-5, 0.2, 20]}, "components": [
     {"type": "StepsManager", "Tracks": {"ref": "tracks"}, "GroundLayer": 1, "WaterMask": 16,
      "clips": ["synth:step"], "WaterClips": ["synth:pop"], "WaterSplash": {"ref": "splash"}}],
@@ -59,9 +60,17 @@ TEST_F(StepsTest, WaterSplashesAndNothingBelowIsSilent) {
   EXPECT_EQ(Sounds("synth:pop"), 1) << "a water clip over water";
   EXPECT_EQ(Sounds("synth:step"), 0);
   StepSeconds(0.3);
-  walker->GetTransform().SetPosition({40, 0.2f, 0});
-  StepSeconds(0.3);
+  ParticleSystem* tracks = walker->GetComponent<StepsManager>()->Tracks.Get();
+  const int marks = tracks ? tracks->ParticleCount() : 0;
+  StepAt(40);  // the foot touches a crate: a step, over neither ground nor water
   EXPECT_EQ(Sounds("synth:pop") + Sounds("synth:step"), 1) << "over neither: no effect and no sound";
+  EXPECT_EQ(tracks ? tracks->ParticleCount() : 0, marks) << "and no mark";
+  // It was a step all the same: the next contact inside its interval is no new step.
+  StepAt(-5);
+  EXPECT_EQ(Sounds("synth:step"), 0) << "the step on the crate started the interval";
+  StepSeconds(0.2);
+  StepAt(-5);
+  EXPECT_EQ(Sounds("synth:step"), 1);
 }
 
 TEST_F(StepsTest, AMarkLiesFlatOnTheGroundWhereTheFootSteppedAndStaysThere) {

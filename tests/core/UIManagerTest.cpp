@@ -49,7 +49,8 @@ class HudTest : public bctest::WorldFixture {
 };
 
 TEST_F(HudTest, FocusTakesTouchesAtOnceAndFadesInATenthOfASecond) {
-  EXPECT_FLOAT_EQ(controls->alpha, 0.1f * 0 + controls->alpha);  // starts from 0 after Init
+  // Init hid the controls; the one frame since then faded them in by one step of 10 per second.
+  EXPECT_NEAR(controls->alpha, 10.0f * FrameTime(), 1e-5f);
   StepSeconds(0.2);
   EXPECT_FLOAT_EQ(controls->alpha, 1.0f);
   ui->Focus(true);

@@ -1,10 +1,10 @@
 // Doors: walking into a door's trigger swings it away from the player and quiets the triggers;
 // Closeback swings it shut a second later and arms them again.
-#include <gtest/gtest.h>
-
 #include "platform/core/Math.h"
 #include "restaurant/DoorScript.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

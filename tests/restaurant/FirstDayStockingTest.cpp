@@ -2,11 +2,6 @@
 // letter, walks out to the boxes, carries each one in through the doors, stocks its shelf slot by
 // slot, bins the empty box, and the customers panel comes up. Looking is the mouse with the right
 // button held; every action is a click on the HUD button the game offers.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "core/UIManager.h"
 #include "platform/input/Input.h"
 #include "restaurant/GamePlayManager.h"
@@ -14,6 +9,11 @@
 #include "restaurant/PhysicsInteractor.h"
 #include "support/UiInput.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 using namespace engine;
 
@@ -122,7 +122,8 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
   GamePlayManager* g = GamePlayManager::Instance();
   ASSERT_EQ(g->PickersGot.size(), 3u);
 
-  const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f), shelf(3.6f, 0.5f);
+  const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f),
+      shelf(3.6f, 0.5f);
   const char* boards[] = {"Buns Slots", "Ketchup Slots", "Mayo Slots"};
   for (int b = 0; b < 3; ++b) {
     SCOPED_TRACE(boards[b]);
@@ -139,7 +140,8 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
     Route({street, inside, corner, aisle, shelf});
     if (HasFatalFailure()) return;
     for (int i = 0; i < 3; ++i) {
-      GameObject* slotObject = FindPath(std::string("Stocking Shelves/") + boards[b] + "/Slot" + std::to_string(i));
+      GameObject* slotObject =
+          FindPath(std::string("Stocking Shelves/") + boards[b] + "/Slot" + std::to_string(i));
       ASSERT_NE(slotObject, nullptr);
       Transform* slot = &slotObject->GetTransform();
       AimAt(slot->Position() + Vector3(0, 0.12f, 0));
@@ -159,7 +161,9 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
   }
   EXPECT_TRUE(g->CustomerStartedToCome);
   EXPECT_TRUE(ui->CutomerPanel->ActiveInHierarchy()) << "every shelf is full: the customers panel shows";
-  EXPECT_EQ(ui->CustomerCounnterText->text.rfind("<color=cyan> Customers Dealt: </color><color=green>0</color> / ", 0), 0u);
+  EXPECT_EQ(ui->CustomerCounnterText->text.rfind(
+                "<color=cyan> Customers Dealt: </color><color=green>0</color> / ", 0),
+            0u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The coordinator at scene start: tutorial or free-play placement from the two stored keys, the
 // scene's own start event otherwise; the letter; food boxes; the end-of-level texts.
-#include <gtest/gtest.h>
-
 #include "ads/AdSeams.h"
 #include "core/AllEventContainer.h"
 #include "platform/core/Time.h"
@@ -9,6 +7,8 @@
 #include "restaurant/GetPicker.h"
 #include "restaurant/ShopKit.h"
 #include "shell/PrefKeys.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -93,7 +93,8 @@ TEST_F(GamePlayManagerTest, TheTwoKeysChooseTutorialFreePlayOrTheScenesOwnStart)
 TEST_F(GamePlayManagerTest, ATutorialListenerThatFinishesTheTutorialMovesThePlayerOnAtOnce) {
   PrefKeys::Write(PrefKeys::PizzaTask, 1);
   LoadSceneJson(shopkit::Scene(kCoordinator), true, "Shop");
-  AllEventContainer::instance()->OnTutorialPlayGame.AddListener([] { GamePlayManager::Instance()->PlayerPrefSave(); });
+  AllEventContainer::instance()->OnTutorialPlayGame.AddListener(
+      [] { GamePlayManager::Instance()->PlayerPrefSave(); });
   Step(2);
   EXPECT_EQ(PrefKeys::Read(PrefKeys::Tutorial), 1);
   EXPECT_NEAR(glm::distance(PlayerAt(), Vector3(2, 0, 2)), 0.0f, 1e-4f);
@@ -126,7 +127,10 @@ TEST_F(GamePlayManagerTest, TheRestaurantBoughtTextLeadsToACompleteScreenWithout
   g->DisPlayCompleteLevelText(false);
   StepSeconds(2.9);
   EXPECT_FALSE(FindPath("Complete")->ActiveSelf());
-  EXPECT_EQ(FindPath("Day/Text")->GetComponent<Text>()->text.rfind("Congratulations\n Restaurant Has Been Bought", 0), 0u);
+  EXPECT_EQ(FindPath("Day/Text")
+                ->GetComponent<Text>()
+                ->text.rfind("Congratulations\n Restaurant Has Been Bought", 0),
+            0u);
   StepSeconds(0.2);
   EXPECT_TRUE(FindPath("Complete")->ActiveSelf());
   EXPECT_FALSE(FindPath("Reward")->ActiveSelf());

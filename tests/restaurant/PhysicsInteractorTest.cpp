@@ -1,14 +1,14 @@
 // The aim ray: what it rests on decides the crosshair colour and which role is asked to offer its
 // action; leaving an object releases the roles; carrying needs an empty hand.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/Registrar.h"
 #include "restaurant/InterfaceHandler.h"
 #include "restaurant/PhysicsInteractor.h"
 #include "restaurant/ShopKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -29,10 +29,16 @@ class RoleProbe : public Behaviour,
     calls.push_back(std::string("RayHit ") + (status ? "true" : "false") + (Parent ? " carry" : " none"));
   }
   void PlaceObject() override { calls.emplace_back("PlaceObject"); }
-  void DestroyIt(GameObject* item) override { calls.push_back("DestroyIt " + (item ? item->Name() : "none")); }
-  void StartInteracting(bool states) override { calls.push_back(std::string("StartInteracting ") + (states ? "true" : "false")); }
+  void DestroyIt(GameObject* item) override {
+    calls.push_back("DestroyIt " + (item ? item->Name() : "none"));
+  }
+  void StartInteracting(bool states) override {
+    calls.push_back(std::string("StartInteracting ") + (states ? "true" : "false"));
+  }
   void Pick(bool status) override { calls.push_back(std::string("Pick ") + (status ? "true" : "false")); }
-  void StartFrying(bool status) override { calls.push_back(std::string("StartFrying ") + (status ? "true" : "false")); }
+  void StartFrying(bool status) override {
+    calls.push_back(std::string("StartFrying ") + (status ? "true" : "false"));
+  }
   static void Reflect(TypeBuilder<RoleProbe>&) {}
 };
 BC_REGISTER(RoleProbe)
@@ -81,7 +87,8 @@ TEST_F(PhysicsInteractorTest, TheCrosshairIsGreenOnAnyHitAndOnlyTheInteractableL
     for (const char* p : {"Probe", "Far", "Ignored"}) Probe(p).calls.clear();
     AimAt(c.aim);
     EXPECT_EQ(Crosshair(), c.crosshair);
-    const bool called = !Probe("Probe").calls.empty() || !Probe("Far").calls.empty() || !Probe("Ignored").calls.empty();
+    const bool called =
+        !Probe("Probe").calls.empty() || !Probe("Far").calls.empty() || !Probe("Ignored").calls.empty();
     EXPECT_EQ(called, c.rolesCalled);
     AimAway();
     EXPECT_EQ(Crosshair(), kWhite);
@@ -97,8 +104,9 @@ TEST_F(PhysicsInteractorTest, WithAnEmptyHandTheBinRoleStopsTheLookUpForTheFrame
 TEST_F(PhysicsInteractorTest, WithSomethingHeldEveryRoleIsAskedInOrderEveryFrame) {
   hands->GetCurrentDataType = Ref<CategoryDefiner>(FindPath("Sauce")->GetComponent<CategoryDefiner>());
   AimAt("Probe");
-  const std::vector<std::string> frame = {"RayHit true carry", "PlaceObject", "DestroyIt Sauce", "StartInteracting true",
-                                          "Pick true", "Pick true", "StartFrying true"};
+  const std::vector<std::string> frame = {"RayHit true carry",     "PlaceObject", "DestroyIt Sauce",
+                                          "StartInteracting true", "Pick true",   "Pick true",
+                                          "StartFrying true"};
   EXPECT_EQ(Probe().calls, frame);
   Step();
   EXPECT_EQ(Probe().calls.size(), 2 * frame.size()) << "the offers are renewed every frame";

@@ -3,8 +3,6 @@
 // and tip, and whatever objects a test adds. Tests aim by turning the camera.
 #pragma once
 
-#include <string>
-
 #include "core/GameManager.h"
 #include "core/UIManager.h"
 #include "platform/core/Math.h"
@@ -12,6 +10,8 @@
 #include "restaurant/HudActions.h"
 #include "restaurant/PhysicsInteractor.h"
 #include "support/WorldFixture.h"
+
+#include <string>
 
 namespace shopkit {
 

@@ -1,11 +1,6 @@
 // Carrying food boxes and stocking the shelves: one thing in the hand at a time, slots filled in
 // order by a box of their kind only, the last item empties the box, the bin takes only an empty
 // box, throws and the no-throw zones, and the service that starts once every shelf is full.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-
 #include "platform/physics/Rigidbody.h"
 #include "restaurant/AiHandler.h"
 #include "restaurant/BinInteractor.h"
@@ -18,6 +13,11 @@
 #include "restaurant/PickMe.h"
 #include "restaurant/ShopKit.h"
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -27,35 +27,49 @@ namespace {
 std::string Box(const std::string& name, const std::string& kind, float x, int items) {
   std::string children;
   for (int i = 0; i < items; ++i) {
-    children += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) + R"(", "transform": {"position": [0, 0.2, 0]}})";
+    children += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) +
+                R"(", "transform": {"position": [0, 0.2, 0]}})";
   }
   children += R"(,{"name": "Marker", "transform": {"position": [0, 1, 0]}},
     {"name": "Probe", "transform": {"scale": 1.2}, "components": [{"type": "BoxCollider", "isTrigger": true},
-      {"type": "CheckForThrow", "Picker": {"path": ")" + name + R"("}}]})";
+      {"type": "CheckForThrow", "Picker": {"path": ")" +
+              name + R"("}}]})";
   std::string list;
-  for (int i = 0; i < items; ++i) list += std::string(i ? "," : "") + R"({"path": ")" + name + "/Item" + std::to_string(i) + R"("})";
+  for (int i = 0; i < items; ++i)
+    list += std::string(i ? "," : "") + R"({"path": ")" + name + "/Item" + std::to_string(i) + R"("})";
   return R"({"name": ")" + name + R"(", "layer": 6, "transform": {"position": [)" + std::to_string(x) +
          R"(, 0.3, 2.5], "scale": 0.5}, "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
-     {"type": "CategoryDefiner", "ObjectCategory": ")" + kind + R"("},
-     {"type": "GetPicker", "DefineCategory": {"path": ")" + name + R"("}, "Hud": {"path": ")" + name + R"(/Marker"},
-      "Trigger": {"path": ")" + name + R"(/Probe"}, "ObjectsToPlace": [)" + list + R"(],
-      "ObjectsForChangingLayers": [{"path": ")" + name + R"("}]}], "children": [)" + children + "]}";
+     {"type": "CategoryDefiner", "ObjectCategory": ")" +
+         kind + R"("},
+     {"type": "GetPicker", "DefineCategory": {"path": ")" +
+         name + R"("}, "Hud": {"path": ")" + name + R"(/Marker"},
+      "Trigger": {"path": ")" +
+         name + R"(/Probe"}, "ObjectsToPlace": [)" + list + R"(],
+      "ObjectsForChangingLayers": [{"path": ")" +
+         name + R"("}]}], "children": [)" + children + "]}";
 }
 
 std::string Slot(const std::string& shelf, int i, const std::string& kind) {
   const std::string path = shelf + "/Slot" + std::to_string(i);
-  return R"({"name": "Slot)" + std::to_string(i) + R"(", "layer": 6, "transform": {"position": [)" + std::to_string(0.6 * i) +
+  return R"({"name": "Slot)" + std::to_string(i) + R"(", "layer": 6, "transform": {"position": [)" +
+         std::to_string(0.6 * i) +
          R"(, 0, 0], "scale": 0.3}, "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box"},
-     {"type": "Dropper", "Index": )" + std::to_string(i) + R"(, "DropObject": {"DroperCategory": ")" + kind + R"("},
-      "SpawnPos": {"path": ")" + path + R"("}, "Colliders": {"path": ")" + path + R"("}}]})";
+     {"type": "Dropper", "Index": )" +
+         std::to_string(i) + R"(, "DropObject": {"DroperCategory": ")" + kind + R"("},
+      "SpawnPos": {"path": ")" +
+         path + R"("}, "Colliders": {"path": ")" + path + R"("}}]})";
 }
 
 std::string Scene() {
-  std::string s = Box("Buns1", "Buns", -0.6f, 2) + "," + Box("Buns2", "Buns", 0.0f, 2) + "," + Box("CheeseBox", "Cheese", 0.6f, 1);
-  s += R"(,{"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]}, "components": [{"type": "BoxCollider"}]})";
-  s += R"(,{"name": "BunShelf", "transform": {"position": [-1.5, 1.6, 3]}, "children": [)" + Slot("BunShelf", 0, "Buns") + "," +
-       Slot("BunShelf", 1, "Buns") + R"(, {"name": "Preview", "active": false}]},
-  {"name": "CheeseShelf", "transform": {"position": [1.5, 1.6, 3]}, "children": [)" + Slot("CheeseShelf", 0, "Cheese") +
+  std::string s = Box("Buns1", "Buns", -0.6f, 2) + "," + Box("Buns2", "Buns", 0.0f, 2) + "," +
+                  Box("CheeseBox", "Cheese", 0.6f, 1);
+  s +=
+      R"(,{"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]}, "components": [{"type": "BoxCollider"}]})";
+  s += R"(,{"name": "BunShelf", "transform": {"position": [-1.5, 1.6, 3]}, "children": [)" +
+       Slot("BunShelf", 0, "Buns") + "," + Slot("BunShelf", 1, "Buns") +
+       R"(, {"name": "Preview", "active": false}]},
+  {"name": "CheeseShelf", "transform": {"position": [1.5, 1.6, 3]}, "children": [)" +
+       Slot("CheeseShelf", 0, "Cheese") +
        R"(, {"name": "Preview", "active": false}]},
   {"name": "Item", "active": false, "components": [{"type": "BoxCollider"}, {"type": "CategoryDefiner"}, {"type": "PickMe"}]},
   {"name": "Bin", "transform": {"position": [3, 0.5, 1]}, "components": [{"type": "BoxCollider"}, {"type": "BinInteractor",
@@ -103,7 +117,9 @@ class StockingTest : public shopkit::ShopTest {
     AimAt(slot);
     Press(ui->PlaceObjects);
   }
-  int ItemsOn(const std::string& slot) { return static_cast<int>(FindPath(slot)->GetTransform().ChildCount()); }
+  int ItemsOn(const std::string& slot) {
+    return static_cast<int>(FindPath(slot)->GetTransform().ChildCount());
+  }
 };
 
 TEST_F(StockingTest, PickingABoxPutsItInTheHandAndShowsItsShelf) {
@@ -146,11 +162,14 @@ TEST_F(StockingTest, ABoxFillsItsShelfSlotBySlotAndItsLastItemEmptiesIt) {
   PlaceAt("BunShelf/Slot0");
   EXPECT_EQ(ItemsOn("BunShelf/Slot0"), 1);
   EXPECT_EQ(Box("Buns1")->ObjectsToPlace.size(), 1u);
-  EXPECT_FALSE(Box("Buns1")->GetTransform().Find("Item0")->GetGameObject().ActiveSelf()) << "the first item leaves the box first";
+  EXPECT_FALSE(Box("Buns1")->GetTransform().Find("Item0")->GetGameObject().ActiveSelf())
+      << "the first item leaves the box first";
   EXPECT_FALSE(FindPath("BunShelf/Slot0")->GetComponent<MeshRenderer>()->Enabled()) << "the ghost hides";
-  EXPECT_FALSE(FindPath("BunShelf/Slot0")->GetComponent<Collider>()->Enabled()) << "a filled slot is no target";
+  EXPECT_FALSE(FindPath("BunShelf/Slot0")->GetComponent<Collider>()->Enabled())
+      << "a filled slot is no target";
   EXPECT_EQ(FindPath("BunShelf/Slot0")->Layer(), layers::kDefault);
-  PickMe* shelved = FindPath("BunShelf/Slot0")->GetTransform().GetChild(0)->GetGameObject().GetComponent<PickMe>();
+  PickMe* shelved =
+      FindPath("BunShelf/Slot0")->GetTransform().GetChild(0)->GetGameObject().GetComponent<PickMe>();
   ASSERT_NE(shelved, nullptr);
   EXPECT_EQ(shelved->DefaultPosition.Get(), &FindPath("BunShelf/Slot0")->GetTransform());
 
@@ -176,7 +195,8 @@ TEST_F(StockingTest, TheBinTakesOnlyAnEmptyBoxAndSwallowsIt) {
   AimAt("Bin");
   Press(ui->ActionButton);
   EXPECT_EQ(Hint(), " you Cannot Throw it, It still has Items In it ");
-  EXPECT_EQ(Box("Buns1")->GetTransform().Parent(), hands->ParentPos.Get()) << "a box with items stays in the hand";
+  EXPECT_EQ(Box("Buns1")->GetTransform().Parent(), hands->ParentPos.Get())
+      << "a box with items stays in the hand";
   StepSeconds(1.1);
   EXPECT_EQ(Hint(), "") << "the refusal is hidden a second later";
 
@@ -195,7 +215,8 @@ TEST_F(StockingTest, TheBinTakesOnlyAnEmptyBoxAndSwallowsIt) {
   EXPECT_FALSE(Bin().HandleIt);
   EXPECT_EQ(FindPath("Bin")->Layer(), layers::kDefault);
   EXPECT_FALSE(FindPath("Bin/Glow")->ActiveSelf());
-  EXPECT_EQ(FindPath("BunShelf/Slot0")->GetTransform().GetChild(0)->GetGameObject().Layer(), layers::kInteractable)
+  EXPECT_EQ(FindPath("BunShelf/Slot0")->GetTransform().GetChild(0)->GetGameObject().Layer(),
+            layers::kInteractable)
       << "shelved items come into play once the box is binned";
 }
 
@@ -246,8 +267,8 @@ TEST_F(StockingTest, AWallNextToTheCarriedBoxWithdrawsTheThrow) {
   PickUp("CheeseBox");
   StepSeconds(0.1);
   ASSERT_TRUE(Shown(ui->Throw));
-  GameObject* wall = world().Instantiate(*FindPath("Item"), hands->ParentPos->Position() + Vector3(0, 0, 0.35f),
-                                         Quaternion(1, 0, 0, 0));
+  GameObject* wall = world().Instantiate(
+      *FindPath("Item"), hands->ParentPos->Position() + Vector3(0, 0, 0.35f), Quaternion(1, 0, 0, 0));
   wall->GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
   wall->SetActive(true);
   StepSeconds(0.1);
@@ -266,7 +287,8 @@ TEST_F(StockingTest, FillingEveryShelfStartsTheServiceOnce) {
   PlaceAt("CheeseShelf/Slot0");
   EXPECT_TRUE(Coordinator().CustomerStartedToCome);
   EXPECT_TRUE(ui->CutomerPanel->ActiveSelf());
-  EXPECT_EQ(ui->CustomerCounnterText->text, "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3");
+  EXPECT_EQ(ui->CustomerCounnterText->text,
+            "<color=cyan> Customers Dealt: </color><color=green>0</color> / 3");
   EXPECT_EQ(Hint(), " Great The Customers will start coming now ");
   EXPECT_EQ(Tip(), "The Box Is Empty, Throw it In the Bin ");
   EXPECT_EQ(OrderSystem::instance()->OrderingTheSystem.size(), 1u) << "the first order record";

@@ -170,9 +170,13 @@ TEST(GameDataNrbf, RejectsGraphsThatDoNotFitTheRecord) {
        [](Graph& g) {
          Object& o = First(g, "LevelData");
          EditClass(o, [](ClassType& c) { c.members[1].type = TypeInfo::Primitive(PrimitiveType::Byte); });
-         for (auto& level : g.Objects())
-           if (level.kind == Object::Kind::Class && level.type->name == "LevelData")
+         // Every level shares the one edited class, so the graph stays one the writer can write.
+         for (auto& level : g.Objects()) {
+           if (level.kind == Object::Kind::Class && level.type->name == "LevelData") {
+             level.type = o.type;
              level.values[1] = Value::Unsigned(PrimitiveType::Byte, 1);
+           }
+         }
        },
        "m_EpisodeData[0].m_LevelData[0].Unlock: not a bool"},
       {"element of another class",

@@ -3,13 +3,6 @@
 // Takes the game's flags, so an offscreen run can photograph them:
 //   stockwalk --offscreen --dt 0.0166667 --data-dir DIR --screenshot 21.5:aim.png
 // The walk is the same one the end-to-end test takes; it is a developer's tool, not part of the game.
-#include <cmath>
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/Registration.h"
 #include "core/UIManager.h"
 #include "platform/app/RunOptions.h"
@@ -25,6 +18,13 @@
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/GetPicker.h"
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -35,7 +35,8 @@ GameObject* Find(World& world, const std::string& path) {
   for (GameObject* g : world.AllObjects()) {
     if (!g || g->IsBeingDestroyed() || g->GetTransform().Parent() || g->Name() != root) continue;
     if (slash == std::string::npos) return g;
-    if (Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
+    if (Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1)))
+      return &t->GetGameObject();
   }
   return nullptr;
 }
@@ -118,7 +119,8 @@ class Walk {
         return true;
       }
       const float yaw = glm::degrees(std::atan2(d.x, d.y));
-      const bool facing = std::fabs(Wrap(yaw - glm::degrees(std::atan2(body->Forward().x, body->Forward().z)))) < 25;
+      const bool facing =
+          std::fabs(Wrap(yaw - glm::degrees(std::atan2(body->Forward().x, body->Forward().z)))) < 25;
       if (facing != walking_) Input::QueueKey(KeyCode::W, walking_ = facing);
       Look(w, yaw, 10);
       return false;
@@ -132,7 +134,8 @@ class Walk {
       Transform* eye = Eye(w);
       if (!eye) return false;
       const Vector3 d = target(w) - eye->Position();
-      return Look(w, glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z))));
+      return Look(w, glm::degrees(std::atan2(d.x, d.z)),
+                  glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z))));
     });
     Wait(0.1f);
   }
@@ -164,7 +167,8 @@ class Walk {
     Tap([](World&) { return &UIManager::Instance()->OKay->GetGameObject(); });
     Wait(1.5f);
     const char* boards[] = {"Buns Slots", "Ketchup Slots", "Mayo Slots"};
-    const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f), shelf(3.6f, 0.5f);
+    const Vector2 street(0, -7.0f), inside(0, -4.2f), corner(4.8f, -4.2f), aisle(4.8f, -1.0f),
+        shelf(3.6f, 0.5f);
     for (int b = 0; b < 3; ++b) {
       // The next box is whichever the coordinator still knows first; its place is read when needed.
       auto box = [](World&) {

@@ -1,6 +1,8 @@
 // Humanoid bone names and the recognition of common rig naming.
 #include "platform/anim/HumanBodyBones.h"
 
+#include "platform/core/Registrar.h"
+
 #include <cctype>
 
 namespace engine {
@@ -125,5 +127,14 @@ std::vector<int> MapHumanBones(const std::vector<std::string>& nodeNames,
   }
   return out;
 }
+
+namespace {
+// Scene data names bones as the enum does ("BoneToFollow": "RightHand").
+const Registrar kHumanBoneNames(+[] {
+  auto& e = EnumTable<HumanBodyBones>::Entries();
+  e.clear();
+  for (int i = 0; i < kHumanBoneCount; ++i) e.emplace_back(kNames[i], i);
+});
+}  // namespace
 
 }  // namespace engine

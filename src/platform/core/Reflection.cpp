@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace engine {
@@ -151,7 +153,12 @@ bool ReadFloats(const Json& value, float* out, int minCount, int maxCount, ReadC
       ctx.Report(std::string("expected a ") + what + " of numbers, got " + Describe(value));
       return false;
     }
-    out[i] = value[i].get<float>();
+    const double d = value[i].get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      ctx.Report(std::string("number out of range in a ") + what + ": " + Describe(value));
+      return false;
+    }
+    out[i] = static_cast<float>(d);
   }
   return true;
 }
@@ -160,8 +167,8 @@ bool ParseColor(const Json& v, Color& out) {
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return false;
-      f[i] = v[i].get<float>();
+      if (!v[i].is_number() || std::fabs(v[i].get<double>()) > std::numeric_limits<float>::max()) return false;
+      f[i] = static_cast<float>(v[i].get<double>());
     }
     out = {f[0], f[1], f[2], f[3]};
     return true;

@@ -517,7 +517,9 @@ void Reader::ReadFields(const Json& fields, Component& c, std::initializer_list<
     void* self = owner->self ? owner->self(&c) : nullptr;
     if (!self) continue;
     ScopedWhere at(where_, where_.path, type.name + "." + key);
-    Guarded([&] { field->read(self, it.value(), *this); });
+    // A named copy: clang 14 cannot capture a structured binding in a lambda.
+    const auto* reader = field;
+    Guarded([&] { reader->read(self, it.value(), *this); });
   }
 }
 

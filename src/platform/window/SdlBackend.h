@@ -1,4 +1,4 @@
-// The desktop backend: an SDL2 window (or SDL's offscreen surface, for screenshots on machines
+// Internal to the window module: the desktop backend: an SDL2 window (or SDL's offscreen surface, for screenshots on machines
 // without a display) with an OpenGL 3.3 core context through libepoxy. Each frame draws into an
 // offscreen framebuffer of the window's pixel size, which is then shown; screenshots read it back.
 #pragma once

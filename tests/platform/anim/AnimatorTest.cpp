@@ -256,6 +256,18 @@ TEST_F(AnimatorTest, EventsFireOncePerPassEvenWhenAFrameSkipsOverThem) {
   model_->clips[0]->ClearEvents();
 }
 
+TEST_F(AnimatorTest, AControllerSwappedFromInsideAPassTakesOverWhenThePassEnds) {
+  model_->clips[0]->AddEvent({0.25f, "Cut"});
+  animator_->AddEventListener([&](const AnimationEvent&) { animator_->SetRuntimeAnimatorController(nullptr); });
+  Pass(0.2f);
+  Pass(0.2f);  // the event fires mid-pass; the pass still finishes on the old controller
+  EXPECT_FALSE(animator_->runtimeAnimatorController());
+  EXPECT_NEAR(Hips().x, 0.4f, 1e-4f);
+  Pass(0.2f);
+  EXPECT_NEAR(Hips().x, 0.4f, 1e-4f);
+  model_->clips[0]->ClearEvents();
+}
+
 TEST_F(AnimatorTest, AControllerSwappedToNoneAndBackStopsAndRestarts) {
   Pass(0.3f);
   EXPECT_NEAR(Hips().x, 0.3f, 1e-4f);

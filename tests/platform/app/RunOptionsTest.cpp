@@ -39,4 +39,25 @@ TEST(RunOptions, AFrameTimeMustBeAUsableFloat) {
   }
 }
 
+TEST(RunOptions, TheServicesAddressMustBeAWebAddress) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://127.0.0.1:8080", true}, {"https://services.example.com", true},
+      {"file:///etc", false},          {"127.0.0.1:8080", false},  {"", false},
+  };
+  for (const auto& [value, ok] : cases) {
+    RunOptions options;
+    std::string error;
+    EXPECT_EQ(Parse({"--services", value, "--ads-log"}, options, error), ok) << value;
+    if (ok) {
+      EXPECT_EQ(options.servicesUrl, value);
+      EXPECT_TRUE(options.adsLog);
+    } else {
+      EXPECT_NE(error.find("bad value for --services"), std::string::npos) << value << ": " << error;
+    }
+  }
+  RunOptions options;
+  std::string error;
+  EXPECT_FALSE(Parse({"--services"}, options, error));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Timed routines and delayed calls: clocks, ownership, stopping and results.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "support/WorldFixture.h"
@@ -53,6 +55,35 @@ class Runner : public Behaviour {
   static void Reflect(TypeBuilder<Runner>& t) { t.Operation("Ping", &Runner::Ping); }
 };
 
+// Starts routines from each place a frame offers (Update, LateUpdate, and a routine resuming) and
+// notes the frame each one starts and resumes in.
+class FrameNoter : public Behaviour {
+  ENGINE_TYPE(FrameNoter, Behaviour)
+ public:
+  std::vector<std::pair<std::string, uint64_t>> seen;
+  bool started = false;
+
+  Routine Noted(std::string name) {
+    seen.emplace_back(name + " start", Time::FrameCount());
+    co_await NextFrame();
+    seen.emplace_back(name + " resume", Time::FrameCount());
+  }
+  Routine Starter() {
+    co_await NextFrame();
+    StartCoroutine(Noted("from a routine"));
+  }
+  void Update() override {
+    if (started) return;
+    started = true;
+    StartCoroutine(Noted("from Update"));
+    StartCoroutine(Starter());
+  }
+  void LateUpdate() override {
+    if (seen.size() == 1) StartCoroutine(Noted("from LateUpdate"));
+  }
+  static void Reflect(TypeBuilder<FrameNoter>&) {}
+};
+
 class RoutineTest : public bctest::WorldFixture {
  protected:
   Runner* Make() { return world().CreateGameObject("runner")->AddComponent<Runner>(); }
@@ -71,6 +102,17 @@ TEST_F(RoutineTest, ScaledWaitsFreezeAtTimeScaleZeroWhileRealWaitsGoOn) {
   EXPECT_EQ(r->log.size(), 2u);
   StepSeconds(0.1);
   EXPECT_EQ(r->log.back(), "scaled");
+}
+
+TEST_F(RoutineTest, ARoutineStartedDuringAFrameResumesInTheNextOneNotTheSame) {
+  FrameNoter* n = world().CreateGameObject("noter")->AddComponent<FrameNoter>();
+  Step(4);
+  std::map<std::string, uint64_t> at(n->seen.begin(), n->seen.end());
+  ASSERT_EQ(at.size(), 6u) << "every routine started and resumed";
+  for (const char* from : {"from Update", "from LateUpdate", "from a routine"}) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(at[std::string(from) + " resume"], at[std::string(from) + " start"] + 1);
+  }
 }
 
 TEST_F(RoutineTest, RoutinesYieldResultsAndWaitOnPredicates) {

@@ -5,7 +5,10 @@
 #include "platform/model/GltfImporter.h"
 #include "platform/model/ModelAsset.h"
 #include "platform/model/ModelTemplates.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/SceneCatalog.h"
 #include "support/WorldFixture.h"
 
@@ -258,6 +261,41 @@ TEST_F(GltfImporterTest, TheModelsClipsPlayThroughItsAnimator) {
   Step(30);  // half of the 1 s clip
   Transform* bone1 = &FindPath("A/Root/Bone0/Bone1")->GetTransform();
   EXPECT_NEAR(math::Angle(bone1->LocalRotation(), Quaternion(1, 0, 0, 0)), 45, 1.0f);
+}
+
+TEST_F(GltfImporterTest, PicturesEventsAndSideFilesComeIn) {
+  TestFile f;
+  // A 2x2 picture in the binary chunk, used as the strip's base colour.
+  Texture picture(2, 2);
+  picture.SetPixel(0, 0, 255, 0, 0, 255);
+  picture.SetPixel(1, 1, 0, 0, 255, 255);
+  const std::vector<uint8_t> png = ImageCodec::EncodeToPng(picture);
+  const int view = f.View(png.data(), png.size());
+  f.doc["images"] = {{{"name", "Checker"}, {"bufferView", view}, {"mimeType", "image/png"}}};
+  f.doc["textures"] = {{{"source", 0}}};
+  f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  f.doc["materials"][0]["alphaMode"] = "BLEND";
+  // An event in the clip's extras, and one more from the side file.
+  f.doc["animations"][0]["extras"] = {{"events", {{{"time", 0.5}, {"function", "Creak"}, {"string", "loud"}}}}};
+  Write("models/Strip.glb", f.Glb());
+  std::ofstream(root_ / "models/Strip.anim.json")
+      << R"({"events": {"Bend": [{"time": 0.25, "function": "Click"}]}, "loop": {"Bend": false},
+            "humanoid": {"Hips": "Bone0"}})";
+  std::string error;
+  auto model = GltfImporter::ImportFile(root_ / "models/Strip.glb", "models/Strip.glb", &error);
+  ASSERT_TRUE(model) << error;
+  const auto& material = model->meshes[0].primitives[0].material;
+  ASSERT_TRUE(material && material->MainTexture());
+  EXPECT_EQ(material->MainTexture()->Width(), 2);
+  EXPECT_EQ(material->Mode(), MaterialMode::Transparent);
+  const auto& events = model->clips[0]->Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].functionName, "Click");
+  EXPECT_EQ(events[1].functionName, "Creak");
+  EXPECT_EQ(events[1].stringParameter, "loud");
+  EXPECT_FALSE(model->clips[0]->loop);
+  ASSERT_EQ(model->humanoid.size(), 1u);
+  EXPECT_EQ(model->humanoid[0].second, "Bone0");
 }
 
 struct BadFile {

@@ -178,3 +178,35 @@ TEST(NrbfWriter, EveryValueKindSurvivesAReadBack) {
   EXPECT_EQ(root.type->members[static_cast<size_t>(root.type->Find("child"))].type.library,
             "Other, Version=1.0.0.0");
 }
+
+TEST(NrbfWriter, StringLengthsUseSevenBitsPerPrefixByteOnEachSideOfEveryBoundary) {
+  const std::pair<size_t, std::string> cases[] = {
+      {1, "\x01"},
+      {127, "\x7F"},
+      {128, "\x80\x01"},
+      {16383, "\xFF\x7F"},
+      {16384, "\x80\x80\x01"},
+      {2097151, "\xFF\xFF\x7F"},
+      {2097152, "\x80\x80\x80\x01"},
+  };
+  for (const auto& [length, prefix] : cases) {
+    SCOPED_TRACE(length);
+    Graph g;
+    const std::string text(length, 'q');
+    g.root = g.AddClassObject(Class("Texts", "Lib", {{"s", TypeInfo::String()}}), {Value::String(g.AddString(text))});
+    const std::string bytes = Writer::Write(g);
+    // The prefix sits right before the text.
+    const size_t at = bytes.find(text);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(at, prefix.size());
+    EXPECT_EQ(bytes.substr(at - prefix.size(), prefix.size()), prefix);
+
+    Graph back;
+    std::string problem;
+    engine::nrbf::ReadLimits limits;
+    limits.maxStringBytes = 4u << 20;
+    ASSERT_TRUE(Reader::Read(bytes, back, problem, limits)) << problem;
+    const auto& root = back.ObjectAt(back.root);
+    EXPECT_EQ(back.StringAt(root.values[0].index), text);
+  }
+}

@@ -1,6 +1,6 @@
 // Reading scene files: field kinds, references, creation hooks, prefab instances and bad files.
 #include "platform/scene/SceneLoader.h"
-#include "platform/scene/demo/Spinner.h"
+#include "sandbox/Spinner.h"
 
 #include "SceneTestTypes.h"
 #include "support/Expect.h"
@@ -312,6 +312,8 @@ std::vector<BadCase> BadCases() {
        file + "Slot: Probe.count: integer out of range: 18446744073709551615"},
       {"float beyond a float", R"({"name": "Slot", "components": [{"type": "Probe", "speed": 1e300}]})",
        file + "Slot: Probe.speed: number out of range: 1e+300"},
+      {"vector beyond a float", R"({"name": "Slot", "transform": {"position": [0, 1e39, 0]}})",
+       file + "Slot: transform.position: number out of range in a position: [0,1e+39,0]"},
       {"bad enum name", R"({"name": "Slot", "components": [{"type": "Probe", "flavour": "Sweet"}]})",
        file + "Slot: Probe.flavour: unknown enum value \"Sweet\""},
       {"dangling id", R"({"name": "Slot", "components": [{"type": "Probe", "target": {"ref": "ghost"}}]})",

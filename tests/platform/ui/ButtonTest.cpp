@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PanelGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -54,6 +55,28 @@ TEST_F(Pointer, ClicksReachPersistentThenRuntimeListeners) {
   EXPECT_EQ(label->text, "played");
   EXPECT_EQ(seenByRuntime, "played");  // the scene's listener ran first
   EXPECT_EQ(button->onClick.PersistentCount(), 1);
+}
+
+TEST_F(Pointer, AnOuterGroupThatIsNotInteractableDisablesButtonsUnderAnInnerOneThatIs) {
+  LoadSceneJson(R"({"scene": "Test", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Outer", "components": [{"type": "RectTransform"}, {"type": "PanelGroup", "interactable": false}],
+     "children": [
+      {"name": "Inner", "components": [{"type": "RectTransform"}, {"type": "PanelGroup", "interactable": true}],
+       "children": [
+        {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]}, {"type": "Image"},
+                                        {"type": "Button"}]}]}]}]}]})");
+  auto* button = FindPath("Canvas/Outer/Inner/Play")->GetComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  EXPECT_FALSE(button->IsInteractable());
+  MouseClick(kCentre);
+  EXPECT_EQ(clicks, 0) << "the outer group switches the whole panel off";
+
+  // Only an inner group that ignores the groups above it decides for itself.
+  FindPath("Canvas/Outer/Inner")->GetComponent<engine::PanelGroup>()->ignoreParentGroups = true;
+  EXPECT_TRUE(button->IsInteractable());
+  MouseClick(kCentre);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Pointer, WhatCountsAsAClick) {
