@@ -42,21 +42,28 @@ TEST_F(GameplayLayout, TheStreetIsLoadedOnTopOfTheShop) {
   EXPECT_NE(FindPath("Shop/Counter"), nullptr);
 }
 
-TEST_F(GameplayLayout, FocusShotsReachTheirCamerasFromEveryStartWithoutCrossingAWall) {
-  std::vector<Vector3> eyes;
-  for (const char* path : {"GamePlayManager/TutorialStart", "GamePlayManager/Start"}) {
-    if (GameObject* g = FindPath(path)) eyes.push_back(g->GetTransform().Position() + Vector3(0, 1.6f, 0));
-  }
-  ASSERT_FALSE(eyes.empty());
+TEST_F(GameplayLayout, FocusShotsReachTheirCamerasWithoutCrossingAWall) {
+  // Where the player stands when a shot can start: on the pavement (the first day opens there)
+  // or inside the shop (service shots). A camera in the shop is reached from inside, one outside
+  // from the street; the first day's counter shot starts on the street wherever its camera is.
+  auto eye = [&](const char* path) {
+    GameObject* g = FindPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g ? g->GetTransform().Position() + Vector3(0, 1.6f, 0) : Vector3(0);
+  };
+  const std::vector<Vector3> street = {eye("GamePlayManager/TutorialStart"), eye("GamePlayManager/Start")};
+  const std::vector<Vector3> shop = {eye("GamePlayManager/InShop")};
   const auto focuses = world().FindObjectsOfType<CameraFocus>(true);
   ASSERT_FALSE(focuses.empty());
   for (const CameraFocus* f : focuses) {
     ASSERT_TRUE(f->VirtualCameraFocus) << f->GetGameObject().Name();
     const Vector3 cam = f->VirtualCameraFocus->GetTransform().Position();
-    for (const Vector3& eye : eyes) {
+    const bool inside = std::abs(cam.x) < 6 && std::abs(cam.z) < 5;
+    const bool opensTheDay = f->GetGameObject().Name() == "CounterFocus";
+    for (const Vector3& from : (inside && !opensTheDay) ? shop : street) {
       // The blend runs the straight line both ways; either direction must be clear.
-      EXPECT_EQ(Blocker(eye, cam), "") << f->GetGameObject().Name() << " from " << eye.x << "," << eye.z;
-      EXPECT_EQ(Blocker(cam, eye), "") << f->GetGameObject().Name() << " back to " << eye.x << "," << eye.z;
+      EXPECT_EQ(Blocker(from, cam), "") << f->GetGameObject().Name() << " from " << from.x << "," << from.z;
+      EXPECT_EQ(Blocker(cam, from), "") << f->GetGameObject().Name() << " back to " << from.x << "," << from.z;
     }
   }
 }
