@@ -585,8 +585,10 @@ void AutoPlayer::RunStep(World&) {
   if (now_ - began > s.timeout) {
     stepActive_ = false;
     Keys(false, false, false, false);
-    Fail("step '" + s.name + "' failed: expected " + s.expect + " (phase " + std::to_string(s.phase) + ", " +
-         std::to_string(s.presses) + " presses, " + std::to_string(now_ - s.started) + " s)");
+    char spent[32];
+    std::snprintf(spent, sizeof spent, "%.1f", now_ - began);
+    Fail("step '" + s.name + "' failed: expected " + s.expect + " within " + spent + " s (" +
+         (s.presses > 0 ? std::to_string(s.presses) + " presses)" : std::string("no press)")));
     return;
   }
   GameObject* target = s.target.Get();

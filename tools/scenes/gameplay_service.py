@@ -24,6 +24,7 @@ BOARD = (-0.5, 1.03, 3.8)
 PATTY_STACK = (-5.45, 1.0, 0.7)
 CHEESE_STACK = (-5.45, 1.0, 1.5)
 SPINACH_BOWL = (-5.45, 1.0, 2.3)
+BUN_BASKET = (-1.5, 1.0, 3.7)       # on the burger station's table, left of the board: buns beyond the shelf's
 COUNTER_DROP = (-1.2, 1.1, -1.5)   # the hand-over spot on the counter
 CASH_SPOT = (1.05, 1.1, -1.72)     # by the till
 ORDER_POINT = (1.05, 0.05, -2.45)   # in front of the till
@@ -145,6 +146,13 @@ def spinach_in_hand():
         mesh("Leaf2", (0.03, 0.015, 0.02), (0.18, 0.025, 0.16), "#4aa23a", "sphere")], id="spinachTemplate"), HELD)
 
 
+def bun_in_hand():
+    return layered(obj("Bun", [
+        {"type": "BoxCollider", "size": [0.22, 0.1, 0.22]},
+        {"type": "CategoryDefiner", "ObjectCategory": "Buns"},
+    ], [mesh("Mesh", (0, 0, 0), (0.2, 0.1, 0.2), BUN, "sphere")], id="bunTemplate"), HELD)
+
+
 def burger_box():
     return layered(obj("Burger Box", [
         {"type": "BoxCollider", "size": [0.34, 0.2, 0.3], "center": [0, 0.1, 0]},
@@ -174,12 +182,12 @@ def cash():
     ], id="cashTemplate"), INTERACTABLE)
 
 
-def dispenser(name, pos, category, pieces, template, id):
+def dispenser(name, pos, category, pieces, template, id, size=(0.58, 0.8, 0.58), top=0.71):
     """A stack the burger needs from, on the dispenser model at `pos`: the pieces show on top of it,
     the top one goes into the hand. Its aim target wraps the model's own collider."""
-    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}", transform=t((0, 0.71, 0))) for i, p in enumerate(pieces)]
+    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}", transform=t((0, top, 0))) for i, p in enumerate(pieces)]
     return layered(obj(name, [
-        {"type": "BoxCollider", "size": [0.58, 0.8, 0.58], "center": [0, 0.38, 0]},
+        {"type": "BoxCollider", "size": list(size), "center": [0, size[1] * 0.5 - 0.02, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": category},
         {"type": "CutletPick", "Definer": {"ref": id}, "Cutlets": [{"ref": f"{id}Piece{i}"} for i in range(len(pieces))],
          "NewCutletInHand": {"ref": template}},
@@ -191,6 +199,9 @@ def kitchen():
     cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(5)]
     bowl = [mesh("Bowl", (0, 0.04, 0), (0.28, 0.08, 0.28), STEEL, "cylinder")] + [
         mesh("Leaves", (0, 0.1 + 0.02 * i, 0), (0.22 - 0.03 * i, 0.04, 0.2 - 0.03 * i), LETTUCE, "sphere") for i in range(3)]
+    buns = [mesh("Basket", (0, 0.04, 0), (0.36, 0.08, 0.3), "#b9834f")] + [
+        mesh("Bun", (-0.08 + 0.16 * (i % 2), 0.12 + 0.07 * (i // 2), -0.05 + 0.1 * (i % 2)), (0.15, 0.08, 0.15), BUN, "sphere")
+        for i in range(4)]
     frying = obj("Frying Station", [
         {"type": "BoxCollider", "size": [0.8, 0.2, 0.7], "center": [0, 0.08, 0]},
         {"type": "FryingMaker", "Positions": {"ref": "panPoint"}, "Particles": {"ref": "fryingGlow"}},
@@ -246,6 +257,7 @@ def kitchen():
         dispenser("Patty Stack", PATTY_STACK, "Cutlet", patties, "pattyTemplate", "pattyStack"),
         dispenser("Cheese Stack", CHEESE_STACK, "Cheese", cheeses, "cheeseTemplate", "cheeseStack"),
         dispenser("Spinach Bowl", SPINACH_BOWL, "Spinach", bowl, "spinachTemplate", "spinachBowl"),
+        dispenser("Bun Basket", BUN_BASKET, "Buns", buns, "bunTemplate", "bunBasket", size=(0.4, 0.25, 0.34), top=0.0),
         frying, flip, station,
     ])
 
@@ -309,7 +321,7 @@ def objects():
         counter(),
         celebration(),
         celebration_focus(),
-        obj("Service Templates", [], customers() + [patty_in_hand(), cheese_in_hand(), spinach_in_hand(),
+        obj("Service Templates", [], customers() + [patty_in_hand(), cheese_in_hand(), spinach_in_hand(), bun_in_hand(),
                                                     burger_box(), cash()], active=False),
     ]
 
