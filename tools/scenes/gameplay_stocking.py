@@ -66,30 +66,29 @@ def box_template(kind, label, color, shape, scale, item_model, size, base):
         # Buns lie a little smaller in the crate; bottles stand up out of it.
         item = model(f"Item{i}", item_model, (x, 0.05 + base * 0.7, 0), id=f"{root}Item{i}")
         if kind == "Buns":
+            item["transform"]["position"][1] = 0.21
             item["transform"]["scale"] = [0.68, 0.68, 0.68]
         items.append(item)
     return obj(f"FoodBox {label}", [
-        {"type": "BoxCollider", "size": [0.55, 0.36, 0.4], "center": [0, 0.18, 0]},
+        {"type": "BoxCollider", "size": [0.56, 0.3, 0.42], "center": [0, 0.15, 0]},
         {"type": "Rigidbody", "mass": 2},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "Outline", "color": MUSTARD, "width": 4, "enabled": False},
+        # A soft shadow on the floor under the crate, in the hand or on the ground.
+        {"type": "BlobShadow", "radius": 0.4},
         {"type": "GetPicker", "Outliner": {"ref": root}, "DefineCategory": {"ref": root}, "Hud": {"ref": f"{root}Marker"},
          "ObjectsToPlace": [{"ref": f"{root}Item{i}"} for i in range(SLOTS)],
          "ObjectsForChangingLayers": [{"ref": root}], "Trigger": {"ref": f"{root}Probe"}},
     ], [
-        mesh("Bottom", (0, 0.02, 0), (0.55, 0.04, 0.4), OAK_DARK),
-        mesh("Front", (0, 0.15, -0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Back", (0, 0.15, 0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Left", (-0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Right", (0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Label", (0, 0.17, -0.206), (0.3, 0.1, 0.005), color),
+        # The crate itself, with the kind printed on both long sides.
+        model("Crate", f"Crate{label}"),
         *items,
         obj("Marker", [], [
             mesh("Arrow", (0, 0, 0), (0.16, 0.16, 0.16), TOMATO, "sphere"),
             mesh("Stem", (0, 0.17, 0), (0.06, 0.2, 0.06), TOMATO, "cylinder"),
         ], transform=t((0, 0.85, 0)), id=f"{root}Marker"),
         # Slightly larger than the crate: touching a wall or shelf withdraws the throw.
-        obj("Probe", [{"type": "BoxCollider", "size": [0.62, 0.42, 0.46], "center": [0, 0.18, 0], "isTrigger": True},
+        obj("Probe", [{"type": "BoxCollider", "size": [0.62, 0.36, 0.48], "center": [0, 0.15, 0], "isTrigger": True},
                       {"type": "CheckForThrow", "Picker": {"ref": root}}], id=f"{root}Probe"),
     ], id=root, active=False, layer=INTERACTABLE)
 
@@ -151,7 +150,7 @@ def bin_object():
         {"type": "BoxCollider", "size": [0.8, 2.0, 0.8], "center": [0, 1.0, 0]},
         {"type": "BinInteractor", "Renderers": {"ref": "binGlow"}},
     ], [
-        model("Look", "Bin"),
+        model("Body", "Bin"),
         obj("Glow", [], [
             mesh("Ring", (0, 0.99, 0), (0.78, 0.01, 0.78), MINT + "70", "cylinder"),
             mesh("Arrow", (0, 1.45, 0), (0.18, 0.18, 0.18), MINT, "sphere"),
@@ -165,7 +164,9 @@ def doors():
     def leaf(name, hinge_x, sign, id):
         # The door model hangs from its hinge edge and reaches along +x; the right leaf is turned round.
         return obj(name, [{"type": "DoorScript", "Triggers": [{"ref": "doorOutside"}, {"ref": "doorInside"}]}], [
-            model("Leaf", "GlassDoor", rot=(0, 0 if sign > 0 else 180, 0)),
+            # The glass leaf is hinged at its model's origin and reaches 1.5 m towards -x: turned
+            # round for the left leaf, which reaches towards +x.
+            model("Leaf", "GlassDoor", rot=(0, 180 if sign > 0 else 0, 0)),
         ], transform=t((hinge_x, 0, 0)), id=id)
 
     def swing(left, right):
