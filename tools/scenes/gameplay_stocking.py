@@ -32,6 +32,14 @@ def half_height(shape, scale):
     return scale[1] if shape == "cylinder" else scale[1] * 0.5
 
 
+def model(name, file, pos=(0, 0, 0), rot=(0, 0, 0), id=None):
+    """An instance of assets/models/<file>.glb: what a prop looks like."""
+    o = {"model": f"models/{file}.glb", "name": name, "transform": t(pos, rot)}
+    if id:
+        o["id"] = id
+    return o
+
+
 def t(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
     return {"position": list(pos), "rotation": list(rot), "scale": list(scale) if isinstance(scale, tuple) else scale}
 
@@ -68,16 +76,14 @@ def box_template(kind, label, color, shape, scale):
         {"type": "Rigidbody", "mass": 2},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "Outline", "color": MUSTARD, "width": 4, "enabled": False},
+        # A soft shadow on the floor under the crate, in the hand or on the ground.
+        {"type": "BlobShadow", "radius": 0.4},
         {"type": "GetPicker", "Outliner": {"ref": root}, "DefineCategory": {"ref": root}, "Hud": {"ref": f"{root}Marker"},
          "ObjectsToPlace": [{"ref": f"{root}Item{i}"} for i in range(SLOTS)],
          "ObjectsForChangingLayers": [{"ref": root}], "Trigger": {"ref": f"{root}Probe"}},
     ], [
-        mesh("Bottom", (0, 0.02, 0), (0.55, 0.04, 0.4), OAK_DARK),
-        mesh("Front", (0, 0.15, -0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Back", (0, 0.15, 0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Left", (-0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Right", (0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Label", (0, 0.17, -0.206), (0.3, 0.1, 0.005), color),
+        # The crate itself, with the kind printed on both long sides.
+        model("Crate", f"Crate{label}"),
         *items,
         obj("Marker", [], [
             mesh("Arrow", (0, 0, 0), (0.16, 0.16, 0.16), TOMATO, "sphere"),
@@ -146,8 +152,7 @@ def bin_object():
         {"type": "BoxCollider", "size": [0.8, 2.0, 0.8], "center": [0, 1.0, 0]},
         {"type": "BinInteractor", "Renderers": {"ref": "binGlow"}},
     ], [
-        mesh("Body", (0, 0.45, 0), (0.6, 0.9, 0.6), "#1e8449", "cylinder"),
-        mesh("Rim", (0, 0.91, 0), (0.66, 0.04, 0.66), "#145a32", "cylinder"),
+        model("Body", "Bin"),
         obj("Glow", [], [
             mesh("Ring", (0, 0.95, 0), (0.8, 0.03, 0.8), MINT, "cylinder"),
             mesh("Arrow", (0, 1.45, 0), (0.18, 0.18, 0.18), MINT, "sphere"),
@@ -160,9 +165,9 @@ def doors():
     and out towards the street as they leave, and close a second after the player has gone."""
     def leaf(name, hinge_x, sign, id):
         return obj(name, [{"type": "DoorScript", "Triggers": [{"ref": "doorOutside"}, {"ref": "doorInside"}]}], [
-            mesh("Leaf", (sign * 0.74, 1.15, 0), (1.46, 2.3, 0.06), "#8fc9e8c0"),
-            mesh("Frame", (sign * 0.74, 1.15, 0), (1.5, 0.08, 0.08), ESPRESSO),
-            mesh("Handle", (sign * 1.3, 1.05, -0.06), (0.05, 0.3, 0.05), ESPRESSO, "cylinder"),
+            # The glass leaf is hinged at its model's origin and reaches 1.5 m towards -x: turned
+            # round for the left leaf, which reaches towards +x.
+            model("Leaf", "GlassDoor", rot=(0, 180 if sign > 0 else 0, 0)),
         ], transform=t((hinge_x, 0, 0)), id=id)
 
     def swing(left, right):
