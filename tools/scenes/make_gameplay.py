@@ -112,8 +112,8 @@ def cameras():
 
 
 def hud_button(name, r, color, caption, on_click=(), size=30, id=None, active=True, sprite="UI/Circle"):
-    o = obj(name, [r, image(color, sprite, sliced=(sprite == "UI/Rounded")), {"type": "Button", "onClick": list(on_click)}],
-            [label("Label", caption, size, "#ffffff", bold=True)], id=id)
+    # The kit's button: a darker base, a face that sinks when pressed, the caption in the display face.
+    o = button(name, r, color, caption, on_click, size, id=id, sprite=sprite)
     if not active:
         o["active"] = False
     return o
