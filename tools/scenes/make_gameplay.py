@@ -242,7 +242,7 @@ def hud():
     # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
     # them; the loading panel lies over everything while a switch or a scene's black start lasts.
     return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
-                   loading], name="HUD Canvas")
+                   loading, portrait_notice()], name="HUD Canvas")
 
 
 def activities():
