@@ -19,7 +19,7 @@ BOX_PAPER, BOX_STRIPE, MONEY, MONEY_DARK = "#f6d39a", "#e8553d", "#7ccf6b", "#3f
 
 # Where the kitchen is (gameplay_shop: grill at x -3.5 and burger station at x -0.5 along the back
 # wall, tops at y 1.0; the dispensers on the side table by the left wall; the counter top at 1.1).
-PAN = (-3.8, 1.0, 3.8)
+PAN = (-3.05, 1.04, 3.85)          # the grill model's pan (its node Pan/PanPoint)
 BOARD = (-0.5, 1.03, 3.8)
 PATTY_STACK = (-5.45, 1.0, 0.7)
 CHEESE_STACK = (-5.45, 1.0, 1.5)
@@ -86,12 +86,13 @@ def customer(gender, skins, hairs):
     hair_objs = []
     for i, (color, shape, pos, size) in enumerate(hairs):
         hair_objs.append(obj(f"Hair{i}", [], [mesh("Hair", pos, size, color, shape)], id=f"{root}Hair{i}"))
+    # The bar faces the way the customer looks (+z): towards the counter and the player.
     timer = obj("Timer", [], [
-        mesh("Back", (0, 0, 0), (0.62, 0.1, 0.03), ESPRESSO),
+        mesh("Back", (0, 0, 0), (0.72, 0.14, 0.03), ESPRESSO),
         # Scaled along x by the share of waiting time left; its pivot is the bar's left end.
-        obj("Fill", [], [mesh("Bar", (0.29, 0, 0), (0.58, 0.07, 0.04), MINT)], transform=t((-0.29, 0, -0.01)),
+        obj("Fill", [], [mesh("Bar", (0.32, 0, 0), (0.64, 0.09, 0.02), MINT)], transform=t((-0.32, 0, 0.02)),
             id=f"{root}TimerFill"),
-        mesh("Clock", (-0.4, 0, 0), (0.12, 0.12, 0.04), CREAM, "cylinder", rot=(90, 0, 0)),
+        mesh("Clock", (-0.45, 0, 0.01), (0.14, 0.03, 0.14), CREAM, "cylinder", rot=(90, 0, 0)),
     ], transform=t((0, 2.05, 0)), id=f"{root}Timer", active=False)
     return obj(f"Customer{gender}", [
         {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
@@ -203,14 +204,15 @@ def kitchen():
         mesh("Bun", (-0.08 + 0.16 * (i % 2), 0.12 + 0.07 * (i // 2), -0.05 + 0.1 * (i % 2)), (0.15, 0.08, 0.15), BUN, "sphere")
         for i in range(4)]
     frying = obj("Frying Station", [
-        {"type": "BoxCollider", "size": [0.8, 0.2, 0.7], "center": [0, 0.08, 0]},
+        {"type": "BoxCollider", "size": [0.7, 0.2, 0.62], "center": [0, 0.08, 0]},
         {"type": "FryingMaker", "Positions": {"ref": "panPoint"}, "Particles": {"ref": "fryingGlow"}},
     ], [
-        mesh("Pan", (0, 0.01, 0), (0.6, 0.03, 0.6), "#2b2f36", "cylinder"),
-        obj("PanPoint", [], transform=t((0, 0.06, 0)), id="panPoint"),
+        obj("PanPoint", [], transform=t((0, 0.075, 0)), id="panPoint"),
         glow("Glow", (0, 0.03, 0), 0.75, id="fryingGlow"),
     ], transform=t(PAN), id="fryingStation", active=False)
     frying = layered(frying, INTERACTABLE)
+    # What a flipped patty falls back onto: the pan's floor.
+    pan_floor = obj("Pan Floor", [{"type": "BoxCollider"}], transform=t((PAN[0], PAN[1] + 0.04, PAN[2]), scale=(0.5, 0.02, 0.5)))
     flip = obj("Flip Prompt", [
         {"type": "FlipMe"},
         {"type": "EventTriggers", "OnEnableEvent": [call("flipPrompt", "AssignEvents", "FlipMe")]},
@@ -258,7 +260,7 @@ def kitchen():
         dispenser("Cheese Stack", CHEESE_STACK, "Cheese", cheeses, "cheeseTemplate", "cheeseStack"),
         dispenser("Spinach Bowl", SPINACH_BOWL, "Spinach", bowl, "spinachTemplate", "spinachBowl"),
         dispenser("Bun Basket", BUN_BASKET, "Buns", buns, "bunTemplate", "bunBasket", size=(0.4, 0.25, 0.34), top=0.0),
-        frying, flip, station,
+        frying, pan_floor, flip, station,
     ])
 
 
