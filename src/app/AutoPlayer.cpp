@@ -276,7 +276,9 @@ void AutoPlayer::BuildGrid() {
         const int j = i + d[0], m = k + d[1];
         if (j < 0 || j >= nx || m < 0 || m >= nz) continue;
         const int b = index[static_cast<size_t>(j * nz + m)];
-        if (b < 0 || !Clear(grid_[static_cast<size_t>(a)], grid_[static_cast<size_t>(b)])) continue;
+        // Neighbours a step apart that are both free are linked: nothing fixed fits between them
+        // (walls are thicker than a step less twice the clearance is thin).
+        if (b < 0) continue;
         gridEdges_[static_cast<size_t>(a)].push_back(b);
         gridEdges_[static_cast<size_t>(b)].push_back(a);
       }
@@ -350,13 +352,14 @@ std::vector<Vector3> AutoPlayer::Route(const Vector3& from, GameObject& target, 
   std::vector<Vector3> path;
   for (int i = goal; i >= 0; i = prev[static_cast<size_t>(i)]) path.push_back(grid_[static_cast<size_t>(i)]);
   std::reverse(path.begin(), path.end());
-  // Straighten: from each point, go to the furthest later point that is in clear sight.
+  // Straighten: from each point, go to the furthest of the next few points that is in clear sight.
+  constexpr size_t kLookAhead = 20;
   std::vector<Vector3> route;
   Vector3 at = Flat(from);
   size_t i = 0;
   while (i < path.size()) {
     size_t far = i;
-    for (size_t j = path.size(); j-- > i;) {
+    for (size_t j = std::min(path.size(), i + kLookAhead); j-- > i;) {
       if (Clear(at, path[j])) {
         far = j;
         break;
@@ -576,8 +579,10 @@ void AutoPlayer::RunStep(World&) {
   if (now_ - began > s.timeout) {
     stepActive_ = false;
     Keys(false, false, false, false);
-    Fail("step '" + s.name + "' failed: expected " + s.expect + " (phase " + std::to_string(s.phase) + ", " +
-         std::to_string(s.presses) + " presses, " + std::to_string(now_ - s.started) + " s)");
+    char spent[32];
+    std::snprintf(spent, sizeof spent, "%.1f", now_ - began);
+    Fail("step '" + s.name + "' failed: expected " + s.expect + " within " + spent + " s (" +
+         (s.presses > 0 ? std::to_string(s.presses) + " presses)" : std::string("no press)")));
     return;
   }
   GameObject* target = s.target.Get();

@@ -19,11 +19,12 @@ BOX_PAPER, BOX_STRIPE, MONEY, MONEY_DARK = "#f6d39a", "#e8553d", "#7ccf6b", "#3f
 
 # Where the kitchen is (gameplay_shop: grill at x -3.5 and burger station at x -0.5 along the back
 # wall, tops at y 1.0; the dispensers on the side table by the left wall; the counter top at 1.1).
-PAN = (-3.8, 1.0, 3.8)
+PAN = (-3.05, 1.04, 3.85)          # the grill model's pan (its node Pan/PanPoint)
 BOARD = (-0.5, 1.03, 3.8)
 PATTY_STACK = (-5.45, 1.0, 0.7)
 CHEESE_STACK = (-5.45, 1.0, 1.5)
 SPINACH_BOWL = (-5.45, 1.0, 2.3)
+BUN_BASKET = (-1.5, 1.0, 3.7)       # on the burger station's table, left of the board: buns beyond the shelf's
 COUNTER_DROP = (-1.2, 1.1, -1.5)   # the hand-over spot on the counter
 CASH_SPOT = (1.05, 1.1, -1.72)     # by the till
 ORDER_POINT = (1.05, 0.05, -2.45)   # in front of the till
@@ -85,12 +86,13 @@ def customer(gender, skins, hairs):
     hair_objs = []
     for i, (color, shape, pos, size) in enumerate(hairs):
         hair_objs.append(obj(f"Hair{i}", [], [mesh("Hair", pos, size, color, shape)], id=f"{root}Hair{i}"))
+    # The bar faces the way the customer looks (+z): towards the counter and the player.
     timer = obj("Timer", [], [
-        mesh("Back", (0, 0, 0), (0.62, 0.1, 0.03), ESPRESSO),
+        mesh("Back", (0, 0, 0), (0.72, 0.14, 0.03), ESPRESSO),
         # Scaled along x by the share of waiting time left; its pivot is the bar's left end.
-        obj("Fill", [], [mesh("Bar", (0.29, 0, 0), (0.58, 0.07, 0.04), MINT)], transform=t((-0.29, 0, -0.01)),
+        obj("Fill", [], [mesh("Bar", (0.32, 0, 0), (0.64, 0.09, 0.02), MINT)], transform=t((-0.32, 0, 0.02)),
             id=f"{root}TimerFill"),
-        mesh("Clock", (-0.4, 0, 0), (0.12, 0.12, 0.04), CREAM, "cylinder", rot=(90, 0, 0)),
+        mesh("Clock", (-0.45, 0, 0.01), (0.14, 0.03, 0.14), CREAM, "cylinder", rot=(90, 0, 0)),
     ], transform=t((0, 2.05, 0)), id=f"{root}Timer", active=False)
     return obj(f"Customer{gender}", [
         {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
@@ -145,6 +147,13 @@ def spinach_in_hand():
         mesh("Leaf2", (0.03, 0.015, 0.02), (0.18, 0.025, 0.16), "#4aa23a", "sphere")], id="spinachTemplate"), HELD)
 
 
+def bun_in_hand():
+    return layered(obj("Bun", [
+        {"type": "BoxCollider", "size": [0.22, 0.1, 0.22]},
+        {"type": "CategoryDefiner", "ObjectCategory": "Buns"},
+    ], [mesh("Mesh", (0, 0, 0), (0.2, 0.1, 0.2), BUN, "sphere")], id="bunTemplate"), HELD)
+
+
 def burger_box():
     return layered(obj("Burger Box", [
         {"type": "BoxCollider", "size": [0.34, 0.2, 0.3], "center": [0, 0.1, 0]},
@@ -174,12 +183,12 @@ def cash():
     ], id="cashTemplate"), INTERACTABLE)
 
 
-def dispenser(name, pos, category, pieces, template, id):
+def dispenser(name, pos, category, pieces, template, id, size=(0.58, 0.8, 0.58), top=0.71):
     """A stack the burger needs from, on the dispenser model at `pos`: the pieces show on top of it,
     the top one goes into the hand. Its aim target wraps the model's own collider."""
-    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}", transform=t((0, 0.71, 0))) for i, p in enumerate(pieces)]
+    piece_objs = [obj(f"Piece{i}", [], [p], id=f"{id}Piece{i}", transform=t((0, top, 0))) for i, p in enumerate(pieces)]
     return layered(obj(name, [
-        {"type": "BoxCollider", "size": [0.58, 0.8, 0.58], "center": [0, 0.38, 0]},
+        {"type": "BoxCollider", "size": list(size), "center": [0, size[1] * 0.5 - 0.02, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": category},
         {"type": "CutletPick", "Definer": {"ref": id}, "Cutlets": [{"ref": f"{id}Piece{i}"} for i in range(len(pieces))],
          "NewCutletInHand": {"ref": template}},
@@ -191,15 +200,19 @@ def kitchen():
     cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(5)]
     bowl = [mesh("Bowl", (0, 0.04, 0), (0.28, 0.08, 0.28), STEEL, "cylinder")] + [
         mesh("Leaves", (0, 0.1 + 0.02 * i, 0), (0.22 - 0.03 * i, 0.04, 0.2 - 0.03 * i), LETTUCE, "sphere") for i in range(3)]
+    buns = [mesh("Basket", (0, 0.04, 0), (0.36, 0.08, 0.3), "#b9834f")] + [
+        mesh("Bun", (-0.08 + 0.16 * (i % 2), 0.12 + 0.07 * (i // 2), -0.05 + 0.1 * (i % 2)), (0.15, 0.08, 0.15), BUN, "sphere")
+        for i in range(4)]
     frying = obj("Frying Station", [
-        {"type": "BoxCollider", "size": [0.8, 0.2, 0.7], "center": [0, 0.08, 0]},
+        {"type": "BoxCollider", "size": [0.7, 0.2, 0.62], "center": [0, 0.08, 0]},
         {"type": "FryingMaker", "Positions": {"ref": "panPoint"}, "Particles": {"ref": "fryingGlow"}},
     ], [
-        mesh("Pan", (0, 0.01, 0), (0.6, 0.03, 0.6), "#2b2f36", "cylinder"),
-        obj("PanPoint", [], transform=t((0, 0.06, 0)), id="panPoint"),
+        obj("PanPoint", [], transform=t((0, 0.075, 0)), id="panPoint"),
         glow("Glow", (0, 0.03, 0), 0.75, id="fryingGlow"),
     ], transform=t(PAN), id="fryingStation", active=False)
     frying = layered(frying, INTERACTABLE)
+    # What a flipped patty falls back onto: the pan's floor.
+    pan_floor = obj("Pan Floor", [{"type": "BoxCollider"}], transform=t((PAN[0], PAN[1] + 0.04, PAN[2]), scale=(0.5, 0.02, 0.5)))
     flip = obj("Flip Prompt", [
         {"type": "FlipMe"},
         {"type": "EventTriggers", "OnEnableEvent": [call("flipPrompt", "AssignEvents", "FlipMe")]},
@@ -246,7 +259,8 @@ def kitchen():
         dispenser("Patty Stack", PATTY_STACK, "Cutlet", patties, "pattyTemplate", "pattyStack"),
         dispenser("Cheese Stack", CHEESE_STACK, "Cheese", cheeses, "cheeseTemplate", "cheeseStack"),
         dispenser("Spinach Bowl", SPINACH_BOWL, "Spinach", bowl, "spinachTemplate", "spinachBowl"),
-        frying, flip, station,
+        dispenser("Bun Basket", BUN_BASKET, "Buns", buns, "bunTemplate", "bunBasket", size=(0.4, 0.25, 0.34), top=0.0),
+        frying, pan_floor, flip, station,
     ])
 
 
@@ -309,7 +323,7 @@ def objects():
         counter(),
         celebration(),
         celebration_focus(),
-        obj("Service Templates", [], customers() + [patty_in_hand(), cheese_in_hand(), spinach_in_hand(),
+        obj("Service Templates", [], customers() + [patty_in_hand(), cheese_in_hand(), spinach_in_hand(), bun_in_hand(),
                                                     burger_box(), cash()], active=False),
     ]
 

@@ -98,14 +98,15 @@ def cameras():
             {"type": "CameraManager", "CameraBrain": {"ref": "mainCamera"}, "DefaultCameraShaker": {"ref": "shaker"}},
             {"type": "ImpulseSource"},
         ], id="shaker"),
-        # A focus shot on the counter: the first day opens with it.
+        # A focus shot on the counter. Its camera stands just inside the doorway, on the line from the
+        # pavement through the door, so the blend from the street and back never crosses a wall.
         obj("CounterFocus", [{
             "type": "CameraFocus", "FocusTimer": 2.5, "VirtualCameraFocus": {"ref": "counterCam"},
             "BlendModeStart": {"style": "EaseInOut", "time": 1.5}, "BlendModeEnd": {"style": "EaseInOut", "time": 1.5},
         }], [
             obj("CounterCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 50,
                                 "lookAt": {"ref": "counterTarget"}}], id="counterCam",
-                transform=t((2.5, 2.6, -4.2))),
+                transform=t((0, 2.1, -4.2))),
         ], id="counterFocus"),
     ]
 
@@ -178,6 +179,8 @@ def hud():
                    36, sprite="UI/Rounded"),
     ], id="controls")
     indicators = obj("Indicators", [fill(), {"type": "PanelGroup", "interactable": False, "blocksRaycasts": False}], [
+        # A dark ring under the dot keeps the crosshair visible on any surface, light or dark.
+        obj("CrosshairOutline", [rect(size=(26, 26)), image("#3b2a2fd0", "UI/Circle", raycast=False)]),
         obj("Crosshair", [rect(size=(18, 18)), image("#ffffff", "UI/Circle", raycast=False)], id="crosshair"),
         # Below the hint line, which runs along the top.
         obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -112), size=(430, 64)),

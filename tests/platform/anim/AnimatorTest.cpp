@@ -336,9 +336,14 @@ TEST_F(AnimatorTest, TheSystemDrivesEnabledAnimatorsWithTheirClock) {
   Step(6);
   EXPECT_NEAR(Hips().x, 0.35f, 1e-3f);
   Time::SetTimeScale(1);
+  // Physics mode: one pass per fixed step (0.02 s), whatever the frame time.
+  animator_->updateMode = AnimatorUpdateMode::AnimatePhysics;
+  SetFrameTime(0.05f);
+  Step(2);  // 0.1 s: five fixed steps
+  EXPECT_NEAR(Hips().x, 0.45f, 1e-3f);
   animator_->SetEnabled(false);
   Step(6);
-  EXPECT_NEAR(Hips().x, 0.35f, 1e-3f) << "a disabled animator holds its pose";
+  EXPECT_NEAR(Hips().x, 0.45f, 1e-3f) << "a disabled animator holds its pose";
 }
 
 }  // namespace
