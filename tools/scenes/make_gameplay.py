@@ -112,8 +112,8 @@ def cameras():
 
 
 def hud_button(name, r, color, caption, on_click=(), size=30, id=None, active=True, sprite="UI/Circle"):
-    o = obj(name, [r, image(color, sprite, sliced=(sprite == "UI/Rounded")), {"type": "Button", "onClick": list(on_click)}],
-            [label("Label", caption, size, "#ffffff", bold=True)], id=id)
+    # The kit's button: a darker base, a face that sinks when pressed, the caption in the display face.
+    o = button(name, r, color, caption, on_click, size, id=id, sprite=sprite)
     if not active:
         o["active"] = False
     return o
@@ -242,7 +242,7 @@ def hud():
     # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
     # them; the loading panel lies over everything while a switch or a scene's black start lasts.
     return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
-                   loading], name="HUD Canvas")
+                   loading, portrait_notice()], name="HUD Canvas")
 
 
 def activities():
