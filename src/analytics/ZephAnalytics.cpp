@@ -1,8 +1,6 @@
 // ZephAnalytics: the event-name filter and the service start-up.
 #include "analytics/ZephAnalytics.h"
 
-#include <regex>
-
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registrar.h"
@@ -54,12 +52,21 @@ void ZephAnalytics::InitCrashlytics() {
 std::string ZephAnalytics::Filter(const std::string& str) {
   size_t start = 0;
   while (start < str.size() && (str[start] == '.' || str[start] == ' ' || (str[start] >= '0' && str[start] <= '9'))) ++start;
-  std::string name = str.substr(start);
-  for (char& c : name) {
-    if (c == ' ') c = '_';
+  // Spaces become "_", then every run of characters outside a-z, A-Z, 0-9 and "_" becomes one "_".
+  std::string out;
+  bool inRun = false;
+  for (size_t i = start; i < str.size(); ++i) {
+    const char c = str[i] == ' ' ? '_' : str[i];
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (keep) {
+      out += c;
+      inRun = false;
+    } else if (!inRun) {
+      out += '_';
+      inRun = true;
+    }
   }
-  static const std::regex kOutside("[^a-zA-Z0-9_]+");
-  return std::regex_replace(name, kOutside, "_");
+  return out;
 }
 
 void ZephAnalytics::LogScreen(const std::string& str) {

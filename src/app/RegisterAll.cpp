@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "shell/PrefKeys.h"
 #include "ads/AdDecisionLog.h"
 #include "ads/AddIds.h"
 #include "platform/adsdk/AdOverlay.h"
@@ -17,9 +18,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/demo/SceneDemoTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/RegisterUi.h"
+#include "platform/window/WindowBackend.h"
 
 namespace bc {
 
@@ -31,10 +32,11 @@ void RegisterEverything() {
   engine::RegisterPhysics();
   engine::RegisterAudio();
   engine::RegisterRenderModule();
-  engine::RegisterSceneDemoTypes();
   engine::RegisterTweenTypes();
   engine::RegisterCameraSystem();
   engine::RegisterUi();
+  // The desktop window: the program picks its backend; no engine module reaches up for it.
+  engine::RegisterWindowBackend();
   // Everything declared with BC_REGISTER beside its own class.
   engine::RunRegistrars();
 }
@@ -43,9 +45,16 @@ engine::RunHooks GameHooks() {
   engine::RunHooks hooks;
   auto autoplayer = std::make_shared<AutoPlayer>();
   auto autoplay = std::make_shared<bool>(false);
-  hooks.onWorldCreated = [autoplay](engine::World&, const engine::RunOptions& options) {
+  auto level = std::make_shared<int>(0);
+  hooks.onWorldCreated = [autoplay, autoplayer, level](engine::World&, const engine::RunOptions& options) {
     engine::Physics::SetDebugDrawEnabled(options.physicsDebug);
     *autoplay = options.autoplay;
+    *level = options.level;
+    AutoPlayerOptions a;
+    a.strict = options.autoplayStrict;
+    a.letCustomersWait = options.autoplayTimeouts;
+    a.shotsDir = options.autoplayShots;
+    autoplayer->Configure(a);
     // The ad layer's outside world: where the services are, how loud its decisions are, and test
     // ads that close by themselves when nobody is there to close them.
     if (!options.servicesUrl.empty()) engine::Settings::SetOverride("services.json", "Base", options.servicesUrl);
@@ -54,13 +63,17 @@ engine::RunHooks GameHooks() {
     engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
   };
+  hooks.exitStatus = [autoplay, autoplayer] { return *autoplay ? autoplayer->ExitStatus() : 0; };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {
     if (*autoplay) autoplayer->BeforeFrame(world);
   };
   // The first scene switches in at the end of the first frame; no name means build index 0.
+  // --level N starts where the menu's level button N would: the stored "Activity", then the shop.
   auto firstLoad = std::make_shared<std::shared_ptr<engine::SceneLoadOperation>>();
-  hooks.startScene = [firstLoad](engine::World&, const std::string& scene) {
-    auto op = scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(scene);
+  hooks.startScene = [firstLoad, level](engine::World&, const std::string& scene) {
+    if (*level > 0 && scene.empty()) PrefKeys::Write(PrefKeys::Activity, *level - 1);
+    const std::string first = *level > 0 && scene.empty() ? std::string("GamePlay") : scene;
+    auto op = first.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(first);
     *firstLoad = op;
     return !op->Failed();
   };

@@ -32,7 +32,10 @@ void OrderSystem::Awake() {
   if (!instance_) instance_ = Ref<OrderSystem>(this);
 }
 
-void OrderSystem::Start() { StartCoroutine(LookUpUI()); }
+void OrderSystem::Start() {
+  dayStarted_ = Time::Now();
+  StartCoroutine(LookUpUI());
+}
 
 Routine OrderSystem::LookUpUI() {
   co_await WaitForSeconds(2.0f);

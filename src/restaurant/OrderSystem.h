@@ -68,6 +68,8 @@ class OrderSystem : public engine::Behaviour {
   // The day's tally, for the summary.
   int Served() const { return served_; }
   void CountPayment() { ++served_; }
+  // Scaled time at which the scene's service objects started (the start of the day).
+  double DayStarted() const { return dayStarted_; }
 
   static void Reflect(engine::TypeBuilder<OrderSystem>& t);
 
@@ -79,5 +81,6 @@ class OrderSystem : public engine::Behaviour {
   bool dayDecided_ = false;
   bool waiting_ = false;
   int served_ = 0;
+  double dayStarted_ = 0;
   static inline engine::Ref<OrderSystem> instance_;
 };

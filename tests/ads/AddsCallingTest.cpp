@@ -302,3 +302,59 @@ TEST_F(AddsCallingTest, ARewardedRequestWithoutCallbackGrantsTheOnePending) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddsCallingTest, AppOpenWithNothingLoadedFallsBackToBigOrTheRatePromptOutsideTheFirstScene) {
+  BuildAdsLayer();
+  EmptyNetworks();
+  PastFirstRun();
+  StartNetworks();
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_EQ(inHouse.Count("show Big"), 1);
+  EXPECT_TRUE(Max().ReloadCycleRunning());
+  EXPECT_TRUE(LevelPlay().ReloadCycleRunning());
+
+  StepSeconds(2);  // the reload cycles set the permit again
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_TRUE(DecisionLogged("app-open refused: an in-house full-screen ad is on screen"));
+  inHouse.showing.clear();  // the player closes the Big ad
+  Adds::Instance()->DisableInhouse = Adds::Status::Yes;
+  Pause(false);
+  StepSeconds(0.3);
+  EXPECT_EQ(inHouse.Count("show Big"), 1) << "in-house off: no Big slot";
+  EXPECT_TRUE(DecisionLogged("app-open fallback: nothing loaded, in-house off; rate prompt instead"))
+      << "the test scene is not the first scene of the build";
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone a full-screen ad pauses the app; coming back from it must not bring an app-open ad.
+TEST_F(AddsCallingTest, ReturningFromAnInterstitialNeverShowsAnAppOpenAdOnTop) {
+  for (const char* network : {"IronSource", "Max"}) {
+    SCOPED_TRACE(network);
+    Restart();
+    engine::adsdk::MaxSdk::Reset();
+    engine::adsdk::LevelPlaySdk::Reset();
+    AdDecisionLog::Clear();
+    BuildAdsLayer(std::string("\"PrefKey\": \"") + network + "\"");
+    FullNetworks();
+    PastFirstRun();
+    StartNetworks();
+    AdsManager::Interstitial_Ad();
+    ASSERT_TRUE(AdOverlay::FullScreenShowing());
+    EXPECT_TRUE(LevelPlaySdk::ApplicationPaused()) << "the pause reached the LevelPlay SDK";
+    bctest::Click(*this, *AdOverlay::CloseButton());
+    EXPECT_FALSE(LevelPlaySdk::ApplicationPaused());
+    StepSeconds(3);
+    EXPECT_FALSE(AdOverlay::FullScreenShowing());
+    EXPECT_TRUE(DecisionLogged("app-open refused: the app-open permit is not set"));
+    EXPECT_TRUE(Facade().CanShowAppOpen) << "and afterwards the next app-open may come";
+  }
+}
+
+}  // namespace

@@ -108,6 +108,19 @@ TEST_F(ZephAnalyticsTest, ACrashReportWrittenByTheHandlerIsSentAtTheNextStart) {
   ASSERT_TRUE(StepUntil([] { return AnalyticsClient::PendingCrashReports().empty(); }));
 }
 
+TEST_F(ZephAnalyticsTest, EventsNotYetSentAtQuitWaitInTheQueueFile) {
+  ServicesServer server(dataDir() + "/services");
+  ASSERT_GT(server.Start(), 0);
+  engine::Settings::SetOverride("services.json", "Base", server.BaseUrl());
+  StartSender();
+  AdsManager::Analytics("Buying Shop Level Complete");
+  world().SendApplicationQuit();
+  std::string q;
+  ASSERT_TRUE(engine::PersistentData::ReadFile(AnalyticsClient::QueueFilePath(), q));
+  EXPECT_NE(q.find("Buying_Shop_Level_Complete"), std::string::npos);
+  EXPECT_TRUE(AnalyticsClient::PendingEvents().empty());
+}
+
 TEST_F(ZephAnalyticsTest, WithoutACollectorTheDependencyCheckFailsAndEventsAreKept) {
   StartSender();
   EXPECT_TRUE(Logged("Could not resolve all Firebase dependencies: UnavailableMissing"));

@@ -55,6 +55,9 @@ def material(name):
         return m
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    # Exported as single-sided: closed shapes never show their insides, and drawing back faces
+    # would double the fill work on a software rasteriser.
+    m.use_backface_culling = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     r, g, b = palette.linear(name)
     bsdf.inputs["Base Color"].default_value = (r, g, b, 1)
@@ -103,7 +106,7 @@ class Part:
         bmesh.ops.bevel(tmp, geom=list(tmp.edges) if edges is None else edges, offset=width, segments=segments,
                         profile=0.5, affect="EDGES", clamp_overlap=True)
 
-    def box(self, size, loc=(0, 0, 0), mat="Oak", bevel=0.015, segments=2, rot=(0, 0, 0), smooth=False):
+    def box(self, size, loc=(0, 0, 0), mat="Oak", bevel=0.015, segments=1, rot=(0, 0, 0), smooth=False):
         """A box of `size` (x, y, z) centred on `loc`."""
         tmp = bmesh.new()
         bmesh.ops.create_cube(tmp, size=1.0)
@@ -113,7 +116,7 @@ class Part:
         return self._merge(tmp, mat, model_matrix(loc, rot), smooth)
 
     def cylinder(self, radius, height, loc=(0, 0, 0), mat="Steel", segments=12, radius_top=None, bevel=0.01,
-                 bevel_segments=2, rot=(0, 0, 0), smooth=True, caps=True):
+                 bevel_segments=1, rot=(0, 0, 0), smooth=True, caps=True):
         """An upright cylinder (or cone) standing on `loc`."""
         tmp = bmesh.new()
         top = radius if radius_top is None else radius_top
@@ -143,6 +146,13 @@ class Part:
         tmp = bmesh.new()
         bmesh.ops.create_grid(tmp, x_segments=cells[0], y_segments=cells[1], size=0.5)
         bmesh.ops.scale(tmp, vec=Vector((size[0], size[1], 1)), verts=tmp.verts)
+        return self._merge(tmp, mat, model_matrix(loc, rot), False)
+
+    def panel(self, outline, loc=(0, 0, 0), mat="Oak", rot=(0, 0, 0)):
+        """A flat convex outline of (x, y) points, counter-clockwise, facing the front (+z) only:
+        for things only ever seen from one side (fence pickets seen from inside the world)."""
+        tmp = bmesh.new()
+        tmp.faces.new([tmp.verts.new(V(x, y, 0)) for x, y in outline])
         return self._merge(tmp, mat, model_matrix(loc, rot), False)
 
     def prism(self, outline, depth, loc=(0, 0, 0), mat="Oak", rot=(0, 0, 0)):
@@ -243,7 +253,9 @@ def bake_ao(strength=0.55, gradient=0.12, floor=None):
     for o in meshes:
         if not o.data.polygons or o.name.startswith("__"):
             continue
-        attr = o.data.color_attributes.new("Color", "BYTE_COLOR", "CORNER")
+        # Per vertex, not per face corner: Blender 3.4's glTF export reads corner colours by vertex
+        # index and scrambles them. Parts never share vertices, so a vertex has one palette colour.
+        attr = o.data.color_attributes.new("Color", "BYTE_COLOR", "POINT")
         o.data.color_attributes.active_color = attr
         o.data.attributes.active_color = attr
         bpy.ops.object.select_all(action="DESELECT")
@@ -258,14 +270,71 @@ def bake_ao(strength=0.55, gradient=0.12, floor=None):
         zs = [(o.matrix_world @ v.co).z for v in o.data.vertices]
         lo, hi = min(zs), max(zs)
         span = max(hi - lo, 1e-4)
-        for loop in o.data.loops:
-            c = attr.data[loop.index].color
-            ao = c[0]
-            z = (zs[loop.vertex_index] - lo) / span
+        for v in o.data.vertices:
+            ao = attr.data[v.index].color[0]
+            z = (zs[v.index] - lo) / span
             k = (1 - strength + strength * ao) * (1 - gradient + gradient * z)
-            attr.data[loop.index].color = (k, k, k, 1)
+            attr.data[v.index].color = (k, k, k, 1)
+        o.data.update()
     if ground is not None:
         bpy.data.objects.remove(ground)
+    for o in meshes:
+        if o.data.polygons and not o.name.startswith("__"):
+            palette_colours(o)
+
+
+def palette_colours(o):
+    """Moves each face's palette colour into its vertex colours (times the baked light) and leaves
+    one white "Palette" material for all opaque faces: a part is then one draw, not one per colour.
+    See-through materials (glass) keep their own material and colour."""
+    mesh = o.data
+    attr = mesh.color_attributes.get("Color")
+    if attr is None:
+        attr = mesh.color_attributes.new("Color", "BYTE_COLOR", "CORNER")
+        for d in attr.data:
+            d.color = (1, 1, 1, 1)
+        mesh.color_attributes.active_color = attr
+    old = [m.name for m in mesh.materials]
+    keep = ["Palette"] + [n for n in old if n in palette.TRANSPARENT]
+    slots = []
+    owner, tint = {}, {}
+    for poly in mesh.polygons:
+        name = old[poly.material_index] if poly.material_index < len(old) else "Palette"
+        if name in palette.TRANSPARENT:
+            slots.append(keep.index(name))
+            continue
+        tint[name] = palette.linear(name) if name in palette.COLORS else (1, 1, 1)
+        for vi in poly.vertices:
+            owner[vi] = name
+        slots.append(0)
+    for vi, name in owner.items():
+        c = attr.data[vi].color
+        r, g, b = tint[name]
+        attr.data[vi].color = (c[0] * r, c[1] * g, c[2] * b, 1)
+    if 0 not in slots and len(keep) > 1:
+        # Only see-through faces: no palette slot.
+        keep.pop(0)
+        slots = [i - 1 for i in slots]
+    mesh.materials.clear()
+    for n in keep:
+        mesh.materials.append(palette_material() if n == "Palette" else material(n))
+    # Clearing the slots resets the faces' indices: set them once the slots exist again.
+    for poly, slot in zip(mesh.polygons, slots):
+        poly.material_index = slot
+    # Python edits reach the exporter (which reads the evaluated mesh) only after an update.
+    mesh.update()
+
+
+def palette_material():
+    m = bpy.data.materials.get("Palette")
+    if m:
+        return m
+    m = bpy.data.materials.new("Palette")
+    m.use_nodes = True
+    m.use_backface_culling = True
+    m.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = (1, 1, 1, 1)
+    m.node_tree.nodes["Principled BSDF"].inputs["Roughness"].default_value = 0.8
+    return m
 
 
 def action(obj, name, keys, path="rotation_euler", index=None):

@@ -118,6 +118,26 @@ def food_box(kind, accent):
     return build
 
 
+def crate(kind, accent):
+    """An open crate for the delivery: the items stand inside it, the label shows the kind."""
+    def build():
+        root = A.root("Crate" + kind)
+        p = A.Part("Crate")
+        w, h, d, t = 0.55, 0.26, 0.4, 0.03
+        p.box((w, 0.04, d), (0, 0.02, 0), "OakDark", bevel=0.008)
+        for z in (-1, 1):
+            p.box((w, h, t), (0, 0.04 + h / 2, z * (d / 2 - t / 2)), "Oak", bevel=0.008)
+        for x in (-1, 1):
+            p.box((t, h, d - 2 * t), (x * (w / 2 - t / 2), 0.04 + h / 2, 0), "Oak", bevel=0.008)
+        for z in (1, -1):
+            p.box((0.32, 0.11, 0.006), (0, 0.17, z * (d / 2 + 0.004)), accent, bevel=0.0)
+            p.box((0.28, 0.08, 0.006), (0, 0.17, z * (d / 2 + 0.008)), "Cream", bevel=0.0)
+            p.text(kind.upper(), 0.042, (0.02 * z, 0.17, z * (d / 2 + 0.012)), "Espresso", depth=0.004,
+                   rot=(0, 0 if z > 0 else 180, 0))
+        p.build(parent=root)
+    return build
+
+
 def bin_():
     root = A.root("Bin")
     p = A.Part("Body")
@@ -241,6 +261,7 @@ def chair():
 MODELS = [
     ("Counter", counter), ("Till", till), ("DeliveryCounter", delivery_counter), ("Shelves", shelves),
     *[("Box" + k, food_box(k, c)) for k, c in BOXES],
+    *[("Crate" + k, crate(k, c)) for k, c in BOXES],
     ("Bin", bin_), ("Grill", grill),
     ("DispenserPatty", dispenser("Patty", "Tomato", "patty")),
     ("DispenserCheese", dispenser("Cheese", "Mustard", "cheese")),

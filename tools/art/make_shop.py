@@ -16,15 +16,17 @@ WIN_X, WIN_W, WIN_Y0, WIN_Y1 = 3.65, 2.7, 0.9, 2.3
 def wall_run(p, x0, x1, z, y0, y1, thick, inner, outer):
     """A straight piece of wall along x at depth z: outer skin towards +z, inner skin towards -z."""
     w, cx = x1 - x0, (x0 + x1) / 2
-    p.box((w, y1 - y0, thick / 2), (cx, (y0 + y1) / 2, z + thick / 4), outer, bevel=0.01)
-    p.box((w, y1 - y0, thick / 2), (cx, (y0 + y1) / 2, z - thick / 4), inner, bevel=0.01)
+    p.box((w, y1 - y0, thick / 2), (cx, (y0 + y1) / 2, z + thick / 4), outer, bevel=0.0)
+    p.box((w, y1 - y0, thick / 2), (cx, (y0 + y1) / 2, z - thick / 4), inner, bevel=0.0)
 
 
 def shell():
     root = A.root("ShopBuilding")
-    p = A.Part("Walls")
     fz = D / 2
-    # Front wall: piers around the windows and doorway, a band above, sills below.
+    # Each wall is a part of its own: a part's bounds decide when it is drawn, and a front wall drawn
+    # before what is behind it saves the software rasteriser the hidden pixels.
+    p = A.Part("FrontWall")
+    # Piers around the windows and doorway, a band above, sills below.
     xs = [-W / 2, -WIN_X - WIN_W / 2, -WIN_X + WIN_W / 2, -DOOR_W / 2, DOOR_W / 2, WIN_X - WIN_W / 2,
           WIN_X + WIN_W / 2, W / 2]
     for a, b in ((xs[0], xs[1]), (xs[2], xs[3]), (xs[4], xs[5]), (xs[6], xs[7])):
@@ -33,40 +35,46 @@ def shell():
         wall_run(p, a, b, fz, 0, WIN_Y0, T, "Wall", "WallOutside")
         wall_run(p, a, b, fz, WIN_Y1, H, T, "Wall", "WallOutside")
     wall_run(p, xs[3], xs[4], fz, DOOR_H, H, T, "Wall", "WallOutside")
-    # Back and sides.
-    wall_run(p, -W / 2, W / 2, -fz, 0, H, T, "WallOutside", "Wall")
-    for sx in (-1, 1):
-        p.box((T / 2, H, D), (sx * (W / 2 + T / 4), H / 2, 0), "WallOutside", bevel=0.01)
-        p.box((T / 2, H, D - T), (sx * (W / 2 - T / 4), H / 2, 0), "Wall", bevel=0.01)
-    # A brick-red plinth outside and an oak skirting inside.
+    # A brick-red plinth outside, and the door frame.
     p.box((W + T + 0.06, 0.35, 0.06), (0, 0.175, fz + T / 2 + 0.02), "Roof", bevel=0.01)
     for sx in (-1, 1):
-        p.box((0.06, 0.35, D + T), (sx * (W / 2 + T / 2 + 0.02), 0.175, 0), "Roof", bevel=0.01)
-    p.box((W + T + 0.06, 0.35, 0.06), (0, 0.175, -fz - T / 2 - 0.02), "Roof", bevel=0.01)
+        p.box((0.12, DOOR_H + 0.1, T + 0.08), (sx * (DOOR_W / 2 + 0.02), (DOOR_H + 0.1) / 2, fz), "Espresso",
+              bevel=0.015)
+    p.box((DOOR_W + 0.2, 0.12, T + 0.08), (0, DOOR_H + 0.04, fz), "Espresso", bevel=0.015)
+    p.build(parent=root)
+
+    back = A.Part("BackWall")
+    wall_run(back, -W / 2, W / 2, -fz, 0, H, T, "WallOutside", "Wall")
+    back.box((W + T + 0.06, 0.35, 0.06), (0, 0.175, -fz - T / 2 - 0.02), "Roof", bevel=0.01)
+    back.build(parent=root)
+    for sx, name in ((-1, "LeftWall"), (1, "RightWall")):
+        side = A.Part(name)
+        side.box((T / 2, H, D), (sx * (W / 2 + T / 4), H / 2, 0), "WallOutside", bevel=0.0)
+        side.box((T / 2, H, D - T), (sx * (W / 2 - T / 4), H / 2, 0), "Wall", bevel=0.0)
+        side.box((0.06, 0.35, D + T), (sx * (W / 2 + T / 2 + 0.02), 0.175, 0), "Roof", bevel=0.01)
+        side.build(parent=root)
+
+    # Inside: an oak skirting, a Tomato dado rail and an oak cornice, the trims that tie the room together.
+    p = A.Part("Trims")
     for z, w in ((-fz + T / 2 + 0.02, W - T), (fz - T / 2 - 0.02, W - T)):
-        p.box((w, 0.14, 0.04), (0, 0.07, z), "OakDark", bevel=0.008)
+        p.box((w, 0.14, 0.04), (0, 0.07, z), "OakDark", bevel=0.0)
     for sx in (-1, 1):
-        p.box((0.04, 0.14, D - T), (sx * (W / 2 - T / 2 - 0.02), 0.07, 0), "OakDark", bevel=0.008)
-    # Inside: a Tomato dado rail and a cream cornice, the trims that tie the room together.
+        p.box((0.04, 0.14, D - T), (sx * (W / 2 - T / 2 - 0.02), 0.07, 0), "OakDark", bevel=0.0)
     for z, w in ((-fz + T / 2 + 0.015, W - T), (fz - T / 2 - 0.015, W - T)):
-        p.box((w, 0.06, 0.03), (0, 1.05, z), "Tomato", bevel=0.008)
+        p.box((w, 0.06, 0.03), (0, 1.05, z), "Tomato", bevel=0.0)
         p.box((w, 0.1, 0.06), (0, H - 0.05, z), "Oak", bevel=0.01)
     for sx in (-1, 1):
-        p.box((0.03, 0.06, D - T), (sx * (W / 2 - T / 2 - 0.015), 1.05, 0), "Tomato", bevel=0.008)
+        p.box((0.03, 0.06, D - T), (sx * (W / 2 - T / 2 - 0.015), 1.05, 0), "Tomato", bevel=0.0)
         p.box((0.06, 0.1, D - T), (sx * (W / 2 - T / 2 - 0.03), H - 0.05, 0), "Oak", bevel=0.01)
     p.build(parent=root)
 
-    # Roof slab with a parapet, and the door frame.
+    # Roof slab with a parapet.
     r = A.Part("Roof")
     r.box((W + 0.6, 0.25, D + 0.6), (0, H + 0.125, 0), "RoofBlue", bevel=0.03)
     r.box((W + 0.7, 0.3, 0.2), (0, H + 0.4, D / 2 + 0.25), "Cream", bevel=0.03)
     r.box((W + 0.7, 0.3, 0.2), (0, H + 0.4, -D / 2 - 0.25), "Cream", bevel=0.03)
     for sx in (-1, 1):
         r.box((0.2, 0.3, D + 0.7), (sx * (W / 2 + 0.25), H + 0.4, 0), "Cream", bevel=0.03)
-    for sx in (-1, 1):
-        r.box((0.12, DOOR_H + 0.1, T + 0.08), (sx * (DOOR_W / 2 + 0.02), (DOOR_H + 0.1) / 2, fz), "Espresso",
-              bevel=0.015)
-    r.box((DOOR_W + 0.2, 0.12, T + 0.08), (0, DOOR_H + 0.04, fz), "Espresso", bevel=0.015)
     r.build(parent=root)
 
     # Windows: frames, sills and glass panes with a mullion.
@@ -93,9 +101,9 @@ def shell():
     sw = (W + 0.4) / stripes
     for i in range(stripes):
         x = -W / 2 - 0.2 + sw * (i + 0.5)
-        a.box((sw, 0.05, 1.3), (x, 2.78, fz + 0.7), "Tomato" if i % 2 == 0 else "Cream", bevel=0.005,
+        a.box((sw, 0.05, 1.3), (x, 2.78, fz + 0.7), "Tomato" if i % 2 == 0 else "Cream", bevel=0.0,
               rot=(18, 0, 0))
-        a.box((sw, 0.22, 0.04), (x, 2.5, fz + 1.32), "Tomato" if i % 2 == 0 else "Cream", bevel=0.005)
+        a.box((sw, 0.22, 0.04), (x, 2.5, fz + 1.32), "Tomato" if i % 2 == 0 else "Cream", bevel=0.0)
     a.box((W + 0.5, 0.06, 0.08), (0, 2.98, fz + 0.1), "Espresso", bevel=0.01)
     a.build(parent=root)
 
@@ -103,7 +111,7 @@ def shell():
     s = A.Part("Sign")
     s.box((6.2, 0.95, 0.16), (0, 3.85, fz + 0.42), "Tomato", bevel=0.05, segments=3)
     s.box((6.4, 1.1, 0.1), (0, 3.85, fz + 0.32), "Espresso", bevel=0.04)
-    s.text("Burger Corner", 0.58, (0.45, 3.86, fz + 0.51), "Cream", depth=0.05, resolution=2)
+    s.text("Burger Corner", 0.58, (0.45, 3.86, fz + 0.505), "Cream", depth=0.004, resolution=2)
     # Emblem: a little burger at the left end.
     ex = -2.45
     s.cylinder(0.3, 0.16, (ex, 3.9, fz + 0.5), "BunTop", segments=14, radius_top=0.16, rot=(0, 0, 0), bevel=0.03)
@@ -123,13 +131,16 @@ def floor():
     root = A.root("ShopFloor")
     p = A.Part("Tiles")
     n, m, size = 24, 20, 0.5
+    # Grout under the tiles; the tiles stand apart by a few millimetres so no two share a vertex
+    # (vertex colours carry each tile's colour).
+    p.grid((W, D), (0, -0.002, 0), "Espresso", cells=(4, 4))
     for i in range(n):
         for j in range(m):
             x = -W / 2 + size * (i + 0.5)
             z = -D / 2 + size * (j + 0.5)
-            p.grid((size, size), (x, 0.0, z), "Tile" if (i + j) % 2 == 0 else "TileDark")
+            p.grid((size - 0.008, size - 0.008), (x, 0.0, z), "Tile" if (i + j) % 2 == 0 else "TileDark")
     # Door mat at the entrance.
-    p.box((2.6, 0.02, 1.1), (0, 0.01, D / 2 - 0.8), "Espresso", bevel=0.008)
+    p.box((2.6, 0.02, 1.1), (0, 0.01, D / 2 - 0.8), "Espresso", bevel=0.0)
     p.box((2.3, 0.022, 0.8), (0, 0.012, D / 2 - 0.8), "Tomato", bevel=0.005)
     p.build(parent=root)
 

@@ -10,39 +10,46 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib as A  # noqa: E402
 
 
+# Street pieces are long: a piece is one draw, and a software rasteriser pays for every draw.
+LENGTH = 80.0
+
+
 def road():
-    """10 m of two-lane road along x, 7 m wide, with dashed centre markings."""
+    """The two-lane road along x, 80 m long and 7 m wide, with dashed centre markings."""
     root = A.root("Road")
     p = A.Part("Asphalt")
-    p.grid((10, 7), (0, 0, 0), "Asphalt", cells=(5, 4))
-    for x in (-3.75, -1.25, 1.25, 3.75):
-        p.box((1.4, 0.01, 0.16), (x, 0.005, 0), "Cream", bevel=0)
-    p.box((10, 0.01, 0.1), (0, 0.005, 3.2), "Fence", bevel=0)
-    p.box((10, 0.01, 0.1), (0, 0.005, -3.2), "Fence", bevel=0)
+    p.grid((LENGTH, 7), (0, 0, 0), "Asphalt", cells=(16, 2))
+    for i in range(int(LENGTH / 5)):
+        p.grid((1.6, 0.16), (-LENGTH / 2 + 2.5 + 5 * i, 0.005, 0), "Cream")
+    p.grid((LENGTH, 0.1), (0, 0.005, 3.2), "Fence")
+    p.grid((LENGTH, 0.1), (0, 0.005, -3.2), "Fence")
     p.build(parent=root)
 
 
 def pavement():
-    """10 m of pavement along x, 3.2 m deep, in slabs, with a kerb on its front (+z) edge."""
+    """The pavement along x, 80 m long and 3.2 m deep, in slabs, with a kerb on its front (+z) edge."""
     root = A.root("Pavement")
     p = A.Part("Slabs")
-    for i in range(10):
+    p.box((LENGTH, 0.1, 3.1), (0, 0.05, 0), "Kerb", bevel=0.0)
+    n = int(LENGTH / 1.0)
+    for i in range(n):
         for j in range(3):
-            p.box((0.98, 0.12, 0.98), (-4.5 + i, 0.06, -1.05 + j * 1.0), "Pavement" if (i + j) % 3 else "Kerb",
-                  bevel=0.015, segments=1)
-    p.box((10, 0.16, 0.18), (0, 0.06, 1.55), "Kerb", bevel=0.02)
+            if (i + j) % 3 == 0:
+                continue  # the darker slabs are the body showing through
+            p.grid((0.96, 0.96), (-LENGTH / 2 + 0.5 + i, 0.101, -1.05 + j * 1.0), "Pavement")
+    p.box((LENGTH, 0.16, 0.18), (0, 0.06, 1.55), "Kerb", bevel=0.0)
     p.build(parent=root)
 
 
 def ground():
-    """A 20 m square of grass with a few tufts."""
+    """The grass around everything, 80 m square, with a few tufts."""
     root = A.root("Ground")
     p = A.Part("Grass")
-    p.grid((20, 20), (0, 0, 0), "Grass", cells=(4, 4))
-    for i in range(10):
+    p.grid((LENGTH, LENGTH), (0, 0, 0), "Grass", cells=(8, 8))
+    for i in range(24):
         a = i * 2.4
-        r = 3 + (i * 37 % 60) / 10
-        p.ico(0.15, (r * math.cos(a), 0.03, r * math.sin(a)), "LeafDark", scale=(1.4, 0.5, 1.2))
+        r = 4 + (i * 37 % 300) / 10
+        p.ico(0.18, (r * math.cos(a), 0.03, r * math.sin(a)), "LeafDark", scale=(1.4, 0.5, 1.2))
     p.build(parent=root)
 
 
@@ -74,11 +81,9 @@ def house(wall, roof, door):
                     else:
                         sx = 1 if face == 1 else -1
                         loc = (sx * (w / 2 + 0.02), y, x)
-                    win.box((1.2, 1.3, 0.06), loc, "Cream", bevel=0.015, segments=1, rot=rot)
+                    win.box((1.2, 1.3, 0.06), loc, "Cream", bevel=0.0, rot=rot)
                     inner = (loc[0], loc[1] + 0.03, loc[2]) if face == 0 else loc
-                    win.box((1.0, 1.05, 0.08), inner, "Glass" if False else "Sky", bevel=0.0, rot=rot)
-                    win.box((0.06, 1.05, 0.1), inner, "Cream", bevel=0.0, rot=rot)
-                    win.box((1.0, 0.06, 0.1), inner, "Cream", bevel=0.0, rot=rot)
+                    win.box((1.0, 1.05, 0.08), inner, "Sky", bevel=0.0, rot=rot)
                     win.box((1.4, 0.08, 0.18), (loc[0], y - 0.68, loc[2]), "Kerb", bevel=0.0, rot=rot)
         win.box((1.3, 2.3, 0.1), (0, 1.15, d / 2 + 0.03), door, bevel=0.03)
         win.box((0.1, 0.1, 0.1), (0.45, 1.1, d / 2 + 0.1), "Mustard", bevel=0.02)
@@ -125,10 +130,8 @@ def car(color):
         p.box((0.2, 0.55, 1.6), (-0.15, 1.28, 0), color, bevel=0.04)
         for x in (-1.3, 1.25):
             for z in (-0.8, 0.8):
-                p.cylinder(0.34, 0.26, (x, 0.34, z - 0.13 if z > 0 else z - 0.13), "Tyre", segments=14,
-                           rot=(90, 0, 0), bevel=0.05)
-                p.cylinder(0.17, 0.27, (x, 0.34, z - 0.135 if z > 0 else z - 0.135), "Steel", segments=10,
-                           rot=(90, 0, 0), bevel=0.02)
+                p.cylinder(0.34, 0.26, (x, 0.34, z - 0.13), "Tyre", segments=10, rot=(90, 0, 0), bevel=0.04)
+                p.cylinder(0.17, 0.27, (x, 0.34, z - 0.135), "Steel", segments=8, rot=(90, 0, 0), bevel=0.0)
         for z in (-0.55, 0.55):
             p.box((0.06, 0.16, 0.3), (1.96, 0.78, z), "LampGlow", bevel=0.03)
             p.box((0.06, 0.14, 0.3), (-1.96, 0.78, z), "Tomato", bevel=0.03)
@@ -139,17 +142,17 @@ def car(color):
 
 
 def fence():
-    """2 m of picket fence along x; fences bound the playable area."""
+    """8 m of picket fence along x; fences bound the playable area."""
     root = A.root("Fence")
     p = A.Part("Fence")
-    for i in range(9):
-        x = -0.9 + i * 0.225
-        p.box((0.09, 0.95, 0.04), (x, 0.475, 0), "Fence", bevel=0.0)
-        p.box((0.064, 0.064, 0.04), (x, 0.95, 0), "Fence", bevel=0.0, rot=(0, 0, 45))
+    length = 8.0
+    for i in range(int(length / 0.32)):
+        x = -length / 2 + 0.16 + i * 0.32
+        p.panel([(-0.05, 0), (0.05, 0), (0.05, 0.9), (0, 0.98), (-0.05, 0.9)], (x, 0, 0.02), "Fence")
     for y in (0.25, 0.7):
-        p.box((2.0, 0.08, 0.035), (0, y, -0.035), "Kerb", bevel=0.0)
-    for x in (-1.0, 1.0):
-        p.box((0.12, 1.1, 0.12), (x, 0.55, -0.02), "Kerb", bevel=0.015, segments=1)
+        p.box((length, 0.08, 0.035), (0, y, -0.035), "Kerb", bevel=0.0)
+    for k in range(5):
+        p.box((0.12, 1.1, 0.12), (-length / 2 + k * 2, 0.55, -0.02), "Kerb", bevel=0.0)
     p.build(parent=root)
 
 

@@ -4,6 +4,7 @@ the swinging doors with their trigger volumes, and the no-throw zones. make_game
 what objects() returns; ids and names here are what other scene code refers to."""
 
 from uikit import call, obj
+from gameplay_shop import model
 
 INTERACTABLE, HELD, IGNORE_RAY = 6, 7, 2
 # The aim ray stops at the default layer (walls) and acts on the interactable one; trigger volumes
@@ -15,16 +16,18 @@ OAK, OAK_DARK, TOMATO, MUSTARD, CREAM, MINT, ESPRESSO = "#b9834f", "#8a5a34", "#
 
 # The shelf kinds, top board to bottom: what the boxes hold and the burger station takes by hand.
 KINDS = [
-    # (category, label, item colour, item mesh, item scale)
-    ("Buns", "Buns", MUSTARD, "sphere", (0.2, 0.11, 0.2)),
-    ("KetchUp", "Ketchup", TOMATO, "cylinder", (0.09, 0.13, 0.09)),
-    ("Mayo", "Mayo", CREAM, "cylinder", (0.09, 0.13, 0.09)),
+    # (category, label, item colour, ghost mesh, ghost scale, item model, item collider size, centre height)
+    ("Buns", "Buns", MUSTARD, "sphere", (0.22, 0.12, 0.22), "BunTop", (0.22, 0.13, 0.22), 0.05),
+    ("KetchUp", "Ketchup", TOMATO, "cylinder", (0.07, 0.2, 0.07), "KetchupBottle", (0.14, 0.41, 0.14), 0.0),
+    ("Mayo", "Mayo", CREAM, "cylinder", (0.07, 0.2, 0.07), "MayoBottle", (0.14, 0.41, 0.14), 0.0),
 ]
 SLOTS = 3
-SHELF_POS = (5.4, 0, 0.5)          # the shelf unit along the right wall (make_gameplay's "Shelves")
-BOARD_HEIGHTS = [1.5, 0.95, 0.4]   # top to bottom
-SLOT_Z = [-0.9, 0.0, 0.9]
-BOX_SPAWNS = [(-4.4, 0.35, -7.6), (-3.0, 0.35, -8.3), (-1.6, 0.35, -7.6)]  # beside the delivery van
+SHELF_POS = (5.4, 0, 0.5)          # the shelf unit along the right wall (the shop's "Shelves" model)
+BOARD_HEIGHTS = [1.5, 0.95, 0.4]   # top to bottom: the model's board tops
+SLOT_Z = [-1.067, 0.0, 1.067]      # the model's slot nodes along the wall
+SLOT_X = -0.02
+# The boxes arrive on the delivery pallet by the street (its drop nodes); the back one last.
+BOX_SPAWNS = [{"path": "Street/Delivery/DeliveryPallet/Drop0"}, {"path": "Street/Delivery/DeliveryPallet/Drop1"}, {"path": "Street/Delivery/DeliveryPallet/Drop2"}]
 
 
 def half_height(shape, scale):
@@ -54,49 +57,50 @@ def trigger(name, pos, size, on_enter=(), on_exit=(), id=None):
 
 # --- food boxes ------------------------------------------------------------------------------------
 
-def box_template(kind, label, color, shape, scale):
+def box_template(kind, label, color, shape, scale, item_model, size, base):
     """An open crate of three items of one kind, with its marker and its no-throw probe."""
     root = f"box{kind}"
     items = []
     for i in range(SLOTS):
-        x = (i - 1) * 0.13
-        items.append(obj(f"Item{i}", [{"type": "MeshRenderer", "mesh": shape, "material": color}],
-                         transform=t((x, 0.04 + 0.8 * half_height(shape, scale), 0), scale=tuple(s * 0.8 for s in scale)),
-                         id=f"{root}Item{i}"))
+        x = (i - 1) * 0.15
+        # Buns lie a little smaller in the crate; bottles stand up out of it.
+        item = model(f"Item{i}", item_model, (x, 0.05 + base * 0.7, 0), id=f"{root}Item{i}")
+        if kind == "Buns":
+            item["transform"]["position"][1] = 0.21
+            item["transform"]["scale"] = [0.68, 0.68, 0.68]
+        items.append(item)
     return obj(f"FoodBox {label}", [
-        {"type": "BoxCollider", "size": [0.55, 0.36, 0.4], "center": [0, 0.18, 0]},
+        {"type": "BoxCollider", "size": [0.56, 0.3, 0.42], "center": [0, 0.15, 0]},
         {"type": "Rigidbody", "mass": 2},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "Outline", "color": MUSTARD, "width": 4, "enabled": False},
+        # A soft shadow on the floor under the crate, in the hand or on the ground.
+        {"type": "BlobShadow", "radius": 0.4},
         {"type": "GetPicker", "Outliner": {"ref": root}, "DefineCategory": {"ref": root}, "Hud": {"ref": f"{root}Marker"},
          "ObjectsToPlace": [{"ref": f"{root}Item{i}"} for i in range(SLOTS)],
          "ObjectsForChangingLayers": [{"ref": root}], "Trigger": {"ref": f"{root}Probe"}},
     ], [
-        mesh("Bottom", (0, 0.02, 0), (0.55, 0.04, 0.4), OAK_DARK),
-        mesh("Front", (0, 0.15, -0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Back", (0, 0.15, 0.19), (0.55, 0.26, 0.03), OAK),
-        mesh("Left", (-0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Right", (0.265, 0.15, 0), (0.03, 0.26, 0.4), OAK),
-        mesh("Label", (0, 0.17, -0.206), (0.3, 0.1, 0.005), color),
+        # The crate itself, with the kind printed on both long sides.
+        model("Crate", f"Crate{label}"),
         *items,
         obj("Marker", [], [
             mesh("Arrow", (0, 0, 0), (0.16, 0.16, 0.16), TOMATO, "sphere"),
             mesh("Stem", (0, 0.17, 0), (0.06, 0.2, 0.06), TOMATO, "cylinder"),
-        ], transform=t((0, 0.75, 0)), id=f"{root}Marker"),
+        ], transform=t((0, 0.85, 0)), id=f"{root}Marker"),
         # Slightly larger than the crate: touching a wall or shelf withdraws the throw.
-        obj("Probe", [{"type": "BoxCollider", "size": [0.62, 0.42, 0.46], "center": [0, 0.18, 0], "isTrigger": True},
+        obj("Probe", [{"type": "BoxCollider", "size": [0.62, 0.36, 0.48], "center": [0, 0.15, 0], "isTrigger": True},
                       {"type": "CheckForThrow", "Picker": {"ref": root}}], id=f"{root}Probe"),
     ], id=root, active=False, layer=INTERACTABLE)
 
 
-def shelved_item(kind, label, color, shape, scale):
-    """What a filled slot shows: an item the burger station takes by hand."""
-    return obj(f"Shelved {label}", [
-        {"type": "MeshRenderer", "mesh": shape, "material": color},
-        {"type": "BoxCollider", "size": [1, 2 if shape == "cylinder" else 1, 1]},
+def shelved_item(kind, label, color, shape, scale, item_model, size, base):
+    """What a filled slot shows: an item the burger station takes by hand. Its origin is the
+    model's, at the base of the item (a bun's sits a little above its underside)."""
+    return model(f"Shelved {label}", item_model, components=[
+        {"type": "BoxCollider", "size": list(size), "center": [0, size[1] / 2 - base, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": kind},
         {"type": "PickMe", "makeIncreaser": kind != "Buns", "Definer": {"ref": f"shelved{kind}"}},
-    ], transform=t(scale=scale), id=f"shelved{kind}", active=False)
+    ], id=f"shelved{kind}", active=False)
 
 
 # --- shelves --------------------------------------------------------------------------------------
@@ -104,7 +108,7 @@ def shelved_item(kind, label, color, shape, scale):
 def shelf_slots():
     """The slots of each board (a child group of the shelf unit) and one holder record per kind."""
     boards, holders = [], []
-    for b, (kind, label, color, shape, scale) in enumerate(KINDS):
+    for b, (kind, label, color, shape, scale, item_model, size, base) in enumerate(KINDS):
         slots, anchors = [], []
         for i, z in enumerate(SLOT_Z):
             sid = f"slot{kind}{i}"
@@ -116,9 +120,9 @@ def shelf_slots():
                 # The ghost of the item the slot waits for.
                 obj("Ghost", [{"type": "MeshRenderer", "mesh": shape, "material": color + "55"}],
                     transform=t((0, half_height(shape, scale), 0), scale=scale), id=f"{sid}Ghost"),
-                # Where the placed item's centre comes to rest (and its home spot): on the board.
-                obj("Anchor", [], transform=t((0, half_height(shape, scale), 0)), id=f"{sid}Anchor"),
-            ], transform=t((-0.05, 0.03, z)), id=sid, layer=INTERACTABLE))
+                # Where the placed item's origin comes to rest (and its home spot): on the board.
+                obj("Anchor", [], transform=t((0, base, 0)), id=f"{sid}Anchor"),
+            ], transform=t((SLOT_X, 0.0, z)), id=sid, layer=INTERACTABLE))
             anchors.append(sid)
         preview = obj("Preview", [], [
             mesh("Glow", (0, 0.01, 0), (0.95, 0.02, 3.25), MINT + "90"),
@@ -146,10 +150,9 @@ def bin_object():
         {"type": "BoxCollider", "size": [0.8, 2.0, 0.8], "center": [0, 1.0, 0]},
         {"type": "BinInteractor", "Renderers": {"ref": "binGlow"}},
     ], [
-        mesh("Body", (0, 0.45, 0), (0.6, 0.9, 0.6), "#1e8449", "cylinder"),
-        mesh("Rim", (0, 0.91, 0), (0.66, 0.04, 0.66), "#145a32", "cylinder"),
+        model("Body", "Bin"),
         obj("Glow", [], [
-            mesh("Ring", (0, 0.95, 0), (0.8, 0.03, 0.8), MINT, "cylinder"),
+            mesh("Ring", (0, 0.99, 0), (0.78, 0.01, 0.78), MINT + "70", "cylinder"),
             mesh("Arrow", (0, 1.45, 0), (0.18, 0.18, 0.18), MINT, "sphere"),
         ], id="binGlow", active=False),
     ], transform=t((5.3, 0, -2.4)), id="bin")
@@ -159,10 +162,11 @@ def doors():
     """Two leaves on outer hinges in the doorway; they swing into the shop as the player comes in
     and out towards the street as they leave, and close a second after the player has gone."""
     def leaf(name, hinge_x, sign, id):
+        # The door model hangs from its hinge edge and reaches along +x; the right leaf is turned round.
         return obj(name, [{"type": "DoorScript", "Triggers": [{"ref": "doorOutside"}, {"ref": "doorInside"}]}], [
-            mesh("Leaf", (sign * 0.74, 1.15, 0), (1.46, 2.3, 0.06), "#8fc9e8c0"),
-            mesh("Frame", (sign * 0.74, 1.15, 0), (1.5, 0.08, 0.08), ESPRESSO),
-            mesh("Handle", (sign * 1.3, 1.05, -0.06), (0.05, 0.3, 0.05), ESPRESSO, "cylinder"),
+            # The glass leaf is hinged at its model's origin and reaches 1.5 m towards -x: turned
+            # round for the left leaf, which reaches towards +x.
+            model("Leaf", "GlassDoor", rot=(0, 180 if sign > 0 else 0, 0)),
         ], transform=t((hinge_x, 0, 0)), id=id)
 
     def swing(left, right):
@@ -201,7 +205,7 @@ def coordinator():
          "PlayerPosInShop": {"ref": "playerInShop"},
          "PlayerSpawnPos": [{"ref": "playerTutorialStart"}, {"ref": "playerStart"}],
          "InstantiationOfFoodItems": [{"ref": f"box{k[0]}"} for k in KINDS],
-         "SpawnPositions": [{"ref": f"boxSpawn{i}"} for i in range(len(KINDS))],
+         "SpawnPositions": BOX_SPAWNS,
          "Fade": {"ref": "letterFade"},
          "Positioner": {"ref": "playerInShop"}},
         {"type": "GivingTheDataFromShop"},
@@ -210,7 +214,6 @@ def coordinator():
         # After the letter: on the pavement by the delivery, facing the boxes.
         obj("Start", [], transform=t((-3.0, 0.1, -10.2)), id="playerStart"),
         obj("InShop", [], transform=t((0, 0.1, 0.5), (0, 180, 0)), id="playerInShop"),
-        *[obj(f"BoxSpawn{i}", [], transform=t(p, (0, 8 * (i - 1), 0)), id=f"boxSpawn{i}") for i, p in enumerate(BOX_SPAWNS)],
         # Clears the screen after the letter, as the player is moved to the start.
         obj("LetterFade", [{"type": "FadeCall", "Mode": "FadeOut", "Speed": 2, "wait": 0.2}], id="letterFade"),
     ], id="gamePlayManager")

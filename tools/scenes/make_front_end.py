@@ -102,6 +102,7 @@ def splash():
                       display=True, extra_components=[tweens({"kind": "GraphicFade", "floatValue": 0, "from": True,
                                                              "duration": 0.8, "delay": 1.0, "unscaled": True})]),
                 loading_panel(),
+                portrait_notice(),
             ]),
         ],
     }
@@ -175,6 +176,7 @@ def main_menu():
                     button("Back", rect(pos=(0, -240), size=(260, 80)), GREY, "Back", hide_levels, 32),
                 ], id="levelPanel", active=False),
                 loading_panel(),
+                portrait_notice(),
             ]),
         ],
     }

@@ -10,6 +10,7 @@ from uikit import *  # noqa: E402,F403
 import gameplay_stocking as stocking  # noqa: E402
 import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
+import gameplay_service as service  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -97,21 +98,22 @@ def cameras():
             {"type": "CameraManager", "CameraBrain": {"ref": "mainCamera"}, "DefaultCameraShaker": {"ref": "shaker"}},
             {"type": "ImpulseSource"},
         ], id="shaker"),
-        # A focus shot on the counter: the first day opens with it.
+        # A focus shot on the counter. Its camera stands just inside the doorway, on the line from the
+        # pavement through the door, so the blend from the street and back never crosses a wall.
         obj("CounterFocus", [{
             "type": "CameraFocus", "FocusTimer": 2.5, "VirtualCameraFocus": {"ref": "counterCam"},
             "BlendModeStart": {"style": "EaseInOut", "time": 1.5}, "BlendModeEnd": {"style": "EaseInOut", "time": 1.5},
         }], [
             obj("CounterCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 50,
                                 "lookAt": {"ref": "counterTarget"}}], id="counterCam",
-                transform=t((2.5, 2.6, -4.2))),
+                transform=t((0, 2.1, -4.2))),
         ], id="counterFocus"),
     ]
 
 
 def hud_button(name, r, color, caption, on_click=(), size=30, id=None, active=True, sprite="UI/Circle"):
-    o = obj(name, [r, image(color, sprite, sliced=(sprite == "UI/Rounded")), {"type": "Button", "onClick": list(on_click)}],
-            [label("Label", caption, size, "#ffffff", bold=True)], id=id)
+    # The kit's button: a darker base, a face that sinks when pressed, the caption in the display face.
+    o = button(name, r, color, caption, on_click, size, id=id, sprite=sprite)
     if not active:
         o["active"] = False
     return o
@@ -177,6 +179,8 @@ def hud():
                    36, sprite="UI/Rounded"),
     ], id="controls")
     indicators = obj("Indicators", [fill(), {"type": "PanelGroup", "interactable": False, "blocksRaycasts": False}], [
+        # A dark ring under the dot keeps the crosshair visible on any surface, light or dark.
+        obj("CrosshairOutline", [rect(size=(26, 26)), image("#3b2a2fd0", "UI/Circle", raycast=False)]),
         obj("Crosshair", [rect(size=(18, 18)), image("#ffffff", "UI/Circle", raycast=False)], id="crosshair"),
         # Below the hint line, which runs along the top.
         obj("CustomerPanel", [rect((0, 1), pivot=(0, 1), pos=(28, -112), size=(430, 64)),
@@ -238,7 +242,7 @@ def hud():
     # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
     # them; the loading panel lies over everything while a switch or a scene's black start lasts.
     return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
-                   loading], name="HUD Canvas")
+                   loading, portrait_notice()], name="HUD Canvas")
 
 
 def activities():
@@ -295,6 +299,7 @@ def gameplay():
             shop(),
             player(),
             *stocking.objects(),
+            *service.objects(),
             hud(),
         ],
     }
@@ -303,5 +308,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", gameplay())
+                "activity per level of the menu's list, and the HUD.", service.wire(gameplay()))
     print("wrote GamePlay.scene")

@@ -18,15 +18,11 @@ ROAD_Z, PAVEMENT_Z = -13.0, -8.0
 
 
 def ground():
-    tiles = []
-    for i in range(4):
-        for j in range(4):
-            tiles.append(model(f"Grass{i}{j}", "Ground", (-30 + 20 * i, -0.005, -30 + 20 * j)))
-    return obj("Grass", [], tiles)
+    return obj("Grass", [], [model("Grass", "Ground", (0, -0.005, 0))])
 
 
 def road():
-    pieces = [model(f"Road{i}", "Road", (-35 + 10 * i, 0.003, ROAD_Z)) for i in range(8)]
+    pieces = [model("Road", "Road", (0, 0.003, ROAD_Z))]
     cars = [
         model("ParkedCarRed", "CarRed", (-9.0, 0, ROAD_Z + 2.2), components=[box_collider((0, 0.8, 0), (4, 1.6, 1.8))]),
         model("ParkedCarBlue", "CarBlue", (11.0, 0, ROAD_Z + 2.2), TURN, [box_collider((0, 0.8, 0), (4, 1.6, 1.8))]),
@@ -37,7 +33,7 @@ def road():
 
 def pavement():
     # Its kerb (the model's front) faces the road.
-    pieces = [model(f"Pavement{i}", "Pavement", (-35 + 10 * i, 0, PAVEMENT_Z), TURN) for i in range(8)]
+    pieces = [model("Pavement", "Pavement", (0, 0, PAVEMENT_Z), TURN)]
     lamps = [model(f"Lamp{k}", "StreetLamp", (x, 0, -6.9), TURN, [box_collider((0, 1.9, 0), (0.3, 3.8, 0.3))])
              for k, x in enumerate((-6.5, 6.5, -20, 20))]
     trees = [model(f"Tree{k}", "Tree", (x, 0, -6.5), components=[box_collider((0, 1.0, 0), (0.3, 2.0, 0.3))])
@@ -60,14 +56,15 @@ def fences():
     """Picket fences along the edges of the playable area; the invisible walls of the gameplay
     scene stand on the same lines, so these only show where the world ends."""
     out = []
-    n = int(2 * X_EDGE / 2)
+    piece = 8.0
+    n = int(2 * X_EDGE / piece) + 1
     for i in range(n):
-        x = -X_EDGE + 1 + 2 * i
+        x = min(-X_EDGE + piece / 2 + piece * i, X_EDGE - piece / 2)
         out.append(model(f"Front{i}", "Fence", (x, 0, Z_FRONT)))
         out.append(model(f"Back{i}", "Fence", (x, 0, Z_BACK), TURN))
-    m = int((Z_BACK - Z_FRONT) / 2)
+    m = int((Z_BACK - Z_FRONT) / piece)
     for j in range(m):
-        z = Z_FRONT + 1 + 2 * j
+        z = Z_FRONT + piece / 2 + piece * j
         out.append(model(f"Left{j}", "Fence", (-X_EDGE, 0, z), FACE_RIGHT))
         out.append(model(f"Right{j}", "Fence", (X_EDGE, 0, z), FACE_LEFT))
     return obj("Fences", [], out)

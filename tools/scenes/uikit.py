@@ -126,6 +126,23 @@ def button(name, r, color, caption, on_click=(), caption_size=30, id=None, capti
     return obj(name, comps, kids, id=id)
 
 
+def portrait_notice():
+    """The notice a portrait screen gets: the game is landscape only. Put it last on a canvas so it
+    covers everything; its PortraitNotice keeps it switched on exactly while the screen is portrait."""
+    notice_id = next_id("portrait")
+    return obj("PortraitNotice", [fill(), {"type": "PortraitNotice", "notice": {"ref": notice_id}}], [
+        obj("Panel", [fill(), image("#3b2a2ff4")], [
+            obj("Icon", [rect(pos=(0, 90), size=(140, 140)), image("#ffffff", "Icons/Play", raycast=False),
+                         {"type": "TweenSet", "tweens": [{"kind": "LocalRotate", "value": [0, 0, -90], "duration": 1.2,
+                                                          "loops": -1, "loopType": "Yoyo", "ease": "InOutSine",
+                                                          "unscaled": True}]}]),
+            title("Title", "Turn sideways", 56, r=rect(pos=(0, -40), size=(900, 80))),
+            label("Text", "Burger Corner is played in landscape.\nTurn your phone or widen the window.", 28,
+                  "#e8dccb", r=rect(pos=(0, -130), size=(900, 90))),
+        ], id=notice_id, active=False),
+    ])
+
+
 def panel_shadow(size, pos=(0, 0), radius_sprite="UI/Rounded"):
     """A soft dark shape a little below a panel: its drop shadow (place it before the panel)."""
     return obj("Shadow", [rect(pos=(pos[0], pos[1] - 10), size=(size[0] + 16, size[1] + 12)),

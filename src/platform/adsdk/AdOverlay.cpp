@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/files/Settings.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -169,6 +170,13 @@ void CountdownText() {
   SetActive("FullScreenAd/Close", left <= 0);
 }
 
+// A full-screen ad covers the game the way another app's screen does on a phone: the game is
+// told it lost the foreground while the ad is up and got it back when the ad closes.
+void SendPause(bool paused) {
+  if (!Settings::GetNumber("adsdk.json", "PauseAppDuringAds", 1)) return;
+  if (World* w = World::CurrentOrNull()) w->SendApplicationPause(paused);
+}
+
 void EndFullScreen(bool completed) {
   State& s = S();
   if (!s.showing) return;
@@ -178,6 +186,7 @@ void EndFullScreen(bool completed) {
   auto onClosed = std::move(s.view.onClosed);
   s.view = {};
   if (onClosed) onClosed(completed);
+  SendPause(false);
 }
 
 }  // namespace
@@ -199,6 +208,7 @@ void AdOverlay::ShowFullScreen(FullScreenAdView view) {
   SetActive("FullScreenAd", true);
   SetActive("FullScreenAd/Close", true);
   CountdownText();
+  SendPause(true);
 }
 
 bool AdOverlay::FullScreenShowing() { return S().showing && S().root.Get(); }

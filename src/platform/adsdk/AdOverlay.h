@@ -26,6 +26,7 @@ struct FullScreenAdView {
 class AdOverlay {
  public:
   // Shows a full-screen ad over everything (replacing one that is up, which closes uncompleted).
+  // While it is up the game has the app's pause notification (adsdk.json "PauseAppDuringAds").
   static void ShowFullScreen(FullScreenAdView view);
   static bool FullScreenShowing();
   // The caption of the ad on screen ("TEST AD - LevelPlay - Interstitial"), empty when none.

@@ -170,6 +170,11 @@ void Animator::StartController() {
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> next) {
+  if (inPass_) {
+    swapPending_ = true;
+    pendingSwap_ = std::move(next);
+    return;
+  }
   EnsureBound();
   active_ = std::move(next);
   StartController();
@@ -787,9 +792,22 @@ void Animator::Advance(float deltaTime) {
   if (active_ && layers_.empty() && !active_->layers.empty()) StartController();
   deltaPosition_ = Vector3(0);
   deltaRotation_ = Quaternion(1, 0, 0, 0);
+  Ref<Animator> self(this);
+  inPass_ = true;
+  struct EndPass {
+    Animator* a;
+    Ref<Animator> self;
+    ~EndPass() {
+      if (!self) return;
+      a->inPass_ = false;
+      if (a->swapPending_) {
+        a->swapPending_ = false;
+        a->SetRuntimeAnimatorController(std::move(a->pendingSwap_));
+      }
+    }
+  } endPass{this, self};
   if (active_ && !layers_.empty()) {
     const float dt = deltaTime * speed;
-    Ref<Animator> self(this);
     if (!started_) {
       started_ = true;
       for (size_t l = 0; l < layers_.size(); ++l) {

@@ -189,6 +189,10 @@ class Animator : public Behaviour {
   void SetTriggerOperation(std::string name) { SetTrigger(name); }
 
   std::shared_ptr<AnimatorController> active_;
+  // A swap asked for from inside a pass (an event, a state behaviour) waits for the pass to end.
+  bool inPass_ = false;
+  bool swapPending_ = false;
+  std::shared_ptr<AnimatorController> pendingSwap_;
   bool bound_ = false;
   bool started_ = false;
   Rig rig_;

@@ -276,26 +276,31 @@ class Parser {
       tr.offset = t.value("offset", 0.0f);
       tr.hasExitTime = t.value("hasExitTime", false);
       tr.exitTime = t.value("exitTime", 1.0f);
+      // A transition with a broken condition is dropped whole: without it, it would fire at once.
+      bool broken = false;
       if (auto conds = t.find("conditions"); conds != t.end() && conds->is_array()) {
-        for (const Json& cond : *conds) ReadCondition(cond, at + " -> " + to, c, tr);
+        for (const Json& cond : *conds) broken = !ReadCondition(cond, at + " -> " + to, c, tr) || broken;
       }
-      if (!tr.hasExitTime && tr.conditions.empty())
-        Problem(at + " -> " + to, "a transition without conditions needs \"hasExitTime\": true");
+      if (broken) continue;
+      if (!tr.hasExitTime && tr.conditions.empty()) {
+        Problem(at + " -> " + to, "a transition without conditions needs \"hasExitTime\": true; dropped");
+        continue;
+      }
       out.push_back(std::move(tr));
     }
   }
 
-  void ReadCondition(const Json& cond, const std::string& at, const AnimatorController& c, AnimatorTransition& tr) {
+  bool ReadCondition(const Json& cond, const std::string& at, const AnimatorController& c, AnimatorTransition& tr) {
     if (!cond.is_object() || !cond.contains("parameter") || !cond["parameter"].is_string()) {
       Problem(at, "each condition needs a \"parameter\"");
-      return;
+      return false;
     }
     AnimatorCondition out;
     const std::string name = cond["parameter"].get<std::string>();
     out.parameter = c.FindParameter(name);
     if (out.parameter < 0) {
       Problem(at, "condition on unknown parameter \"" + name + "\"");
-      return;
+      return false;
     }
     const AnimatorParameterType type = c.parameters[static_cast<size_t>(out.parameter)].type;
     const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -314,20 +319,21 @@ class Parser {
       out.mode = AnimatorConditionMode::NotEqual;
     } else {
       Problem(at, "unknown condition mode \"" + mode + "\" (If, IfNot, Greater, Less, Equals, NotEqual)");
-      return;
+      return false;
     }
     const bool flagMode = out.mode == AnimatorConditionMode::If || out.mode == AnimatorConditionMode::IfNot;
     if (flag != flagMode) {
       Problem(at, "mode " + mode + " does not suit parameter \"" + name + "\"");
-      return;
+      return false;
     }
     if ((out.mode == AnimatorConditionMode::Equals || out.mode == AnimatorConditionMode::NotEqual) &&
         type != AnimatorParameterType::Int) {
       Problem(at, "Equals and NotEqual need an Int parameter");
-      return;
+      return false;
     }
     out.threshold = cond.value("threshold", 0.0f);
     tr.conditions.push_back(out);
+    return true;
   }
 
   std::string label_;

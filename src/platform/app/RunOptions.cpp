@@ -1,6 +1,9 @@
 // Command-line parsing for burgercorner.
 #include "platform/app/RunOptions.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/device/Application.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +52,10 @@ const char* RunOptionsHelp() {
          "  --dt SECONDS         fixed frame time (headless default 1/60)\n"
          "  --data-dir DIR       folder for saves and preferences\n"
          "  --autoplay           the automated player plays\n"
+         "  --autoplay-strict    a step of the automated player that fails ends the run with status 1\n"
+         "  --autoplay-timeouts  the automated player stocks the shop and lets every customer time out\n"
+         "  --autoplay-shots DIR screenshots of the day's moments into DIR (needs a renderer)\n"
+         "  --level N            start on level N of the menu's list (1 = the first day)\n"
          "  --seed N             random seed, for a run that can be repeated (default: the clock)\n"
          "  --screenshot T:PATH  write a PNG at T seconds (repeatable)\n"
          "  --physics-debug      draw collider outlines\n"
@@ -85,6 +92,25 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.touch = true;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--autoplay-strict") {
+      o.autoplay = o.autoplayStrict = true;
+    } else if (flag == "--autoplay-timeouts") {
+      o.autoplay = o.autoplayTimeouts = true;
+    } else if (flag == "--autoplay-shots") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "bad value for --autoplay-shots: empty path";
+        return false;
+      }
+      o.autoplayShots = v;
+    } else if (flag == "--level") {
+      if (!value(v)) return false;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 1 || n > 1000) {
+        error = "bad value for --level: " + v + " (a level number from 1)";
+        return false;
+      }
+      o.level = static_cast<int>(n);
     } else if (flag == "--log") {
       o.log = true;
     } else if (flag == "--ads-log") {
@@ -192,6 +218,11 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     }
   }
   return true;
+}
+
+void ApplyRunOptions(const RunOptions& options) {
+  Audio::Configure({.useDevice = !options.headless});
+  Application::Configure({.launchesBrowser = !options.headless && !options.offscreen});
 }
 
 }  // namespace engine

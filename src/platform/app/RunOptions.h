@@ -19,6 +19,10 @@ struct RunOptions {
   bool fullscreen = false;
   bool touch = false;      // the mouse acts as a touch
   bool autoplay = false;
+  bool autoplayStrict = false;    // the automated player ends the run with status 1 when a step fails
+  bool autoplayTimeouts = false;  // the automated player stocks the shop and lets every customer wait
+  std::string autoplayShots;      // folder for the automated player's screenshots of the day's moments
+  int level = 0;                  // 1..: start on that level of the menu's list (0: the normal start)
   bool log = false;
   bool physicsDebug = false;
   bool adsLog = false;              // print every ad decision as it is taken
@@ -41,5 +45,8 @@ struct RunOptions {
 // `--help` sets `help`.
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, bool& help, std::string& error);
 const char* RunOptionsHelp();
+// Hands each module its own settings from the command line: headless runs play into the recorder,
+// and only windowed runs launch the browser. Called once after parsing, before the first world.
+void ApplyRunOptions(const RunOptions& options);
 
 }  // namespace engine

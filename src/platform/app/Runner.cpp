@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/app/Backend.h"
 #include "platform/core/Log.h"
@@ -31,6 +32,13 @@ bool HasDisplay() {
 }
 
 }  // namespace
+
+static std::vector<std::string>& ScreenshotRequests() {
+  static std::vector<std::string> requests;
+  return requests;
+}
+
+void RequestScreenshot(const std::string& path) { ScreenshotRequests().push_back(path); }
 
 void SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
 BackendFactory GetBackendFactory() { return Factory(); }
@@ -116,6 +124,15 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     if (backend) backend->Render(world);
 
     const double t = world.GetTime().unscaledTime;
+    for (const std::string& path : std::exchange(ScreenshotRequests(), {})) {
+      std::string error;
+      if (!backend) {
+        Log::Warning("screenshot " + path + " skipped: no renderer in this run");
+      } else if (!backend->Screenshot(path, error)) {
+        std::fprintf(stderr, "burgercorner: screenshot %s failed: %s\n", path.c_str(), error.c_str());
+        exitCode = 1;
+      }
+    }
     for (auto it = shots.begin(); it != shots.end();) {
       if (t + 1e-9 >= it->atSeconds) {
         std::string error;
@@ -145,6 +162,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     std::fprintf(stderr, "burgercorner: no screenshot taken for %s: the run ended at %.3f s, before %.3f s\n",
                  shot.path.c_str(), endedAt, shot.atSeconds);
     exitCode = 1;
+  }
+  if (hooks.exitStatus) {
+    if (const int status = hooks.exitStatus(); status != 0) exitCode = status;
   }
   return exitCode;
 }

@@ -21,7 +21,12 @@ struct RunHooks {
   std::function<void(World&)> beforeFrame;
   // Called once after the world exists (systems, autoplay set-up).
   std::function<void(World&, const RunOptions&)> onWorldCreated;
+  // Asked once the loop has ended: a non-zero value becomes the process's exit status.
+  std::function<int()> exitStatus;
 };
+
+// Asks for a PNG of the next rendered frame (ignored, with a warning, in a run without a renderer).
+void RequestScreenshot(const std::string& path);
 
 // Returns the process exit code: 0, 1 when the run failed (no data folder, no window, the first
 // scene cannot be loaded, a screenshot was not taken), 2 for a request that cannot work (no

@@ -1,4 +1,4 @@
-// The sound-card backend on SDL2_mixer: each voice is a mixer channel playing a clip converted once
+// Internal to the audio module: the sound-card backend on SDL2_mixer: each voice is a mixer channel playing a clip converted once
 // to the device's format. Channels are added when all are busy.
 #pragma once
 

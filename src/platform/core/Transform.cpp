@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -186,3 +187,5 @@ void Transform::DetachChildren() {
 }
 
 }  // namespace engine
+
+BC_REGISTER_ENUM(engine::Space, {{"World", engine::Space::World}, {"Self", engine::Space::Self}})

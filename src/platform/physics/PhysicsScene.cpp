@@ -20,6 +20,20 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kPoseEpsilon = 1e-5f;
 
+const Transform* BodyTransformOf(const btCollisionObject* object) {
+  if (object->getUserIndex() != kBodyObject) return nullptr;
+  return static_cast<const BodyRecord*>(object->getUserPointer())->transform;
+}
+
+// A kinematic body riding under a moving body (a box carried in front of the player) does not push
+// the body that carries it.
+bool CarriedBy(const btCollisionObject* rider, const btCollisionObject* carrier) {
+  if (!rider->isKinematicObject() || carrier->isStaticOrKinematicObject()) return false;
+  const Transform* r = BodyTransformOf(rider);
+  const Transform* c = BodyTransformOf(carrier);
+  return r && c && r != c && r->IsChildOf(*c);
+}
+
 // Triggers are tested between any two objects, even two static or sleeping ones: a trigger reports
 // every collider that overlaps it, whether or not either side has a body.
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
@@ -30,6 +44,7 @@ class TriggerAwareDispatcher final : public btCollisionDispatcher {
         0) {
       return true;
     }
+    if (CarriedBy(a, b) || CarriedBy(b, a)) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };

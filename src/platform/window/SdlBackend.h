@@ -1,7 +1,9 @@
-// The desktop backend: an SDL2 window (or SDL's offscreen surface, for screenshots on machines
+// Internal to the window module: the desktop backend: an SDL2 window (or SDL's offscreen surface, for screenshots on machines
 // without a display) with an OpenGL 3.3 core context through libepoxy. Each frame draws into an
 // offscreen framebuffer of the window's pixel size, which is then shown; screenshots read it back.
 #pragma once
+
+#include "platform/window/WindowBackend.h"
 
 #include "platform/app/Backend.h"
 
@@ -40,8 +42,5 @@ class SdlBackend final : public Backend {
   int width_ = 0;
   int height_ = 0;
 };
-
-// Makes SdlBackend the backend of non-headless runs.
-void RegisterWindowBackend();
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Turns SDL events into the engine's queued input: mouse in pixels from the bottom-left, SDL
+// Internal to the window module: turns SDL events into the engine's queued input: mouse in pixels from the bottom-left, SDL
 // touches as touches with small finger numbers, SDL keys as KeyCodes; and reports the window
 // events (close, resize, focus, minimise) the backend acts on.
 #pragma once

@@ -256,6 +256,18 @@ TEST_F(AnimatorTest, EventsFireOncePerPassEvenWhenAFrameSkipsOverThem) {
   model_->clips[0]->ClearEvents();
 }
 
+TEST_F(AnimatorTest, AControllerSwappedFromInsideAPassTakesOverWhenThePassEnds) {
+  model_->clips[0]->AddEvent({0.25f, "Cut"});
+  animator_->AddEventListener([&](const AnimationEvent&) { animator_->SetRuntimeAnimatorController(nullptr); });
+  Pass(0.2f);
+  Pass(0.2f);  // the event fires mid-pass; the pass still finishes on the old controller
+  EXPECT_FALSE(animator_->runtimeAnimatorController());
+  EXPECT_NEAR(Hips().x, 0.4f, 1e-4f);
+  Pass(0.2f);
+  EXPECT_NEAR(Hips().x, 0.4f, 1e-4f);
+  model_->clips[0]->ClearEvents();
+}
+
 TEST_F(AnimatorTest, AControllerSwappedToNoneAndBackStopsAndRestarts) {
   Pass(0.3f);
   EXPECT_NEAR(Hips().x, 0.3f, 1e-4f);
@@ -324,9 +336,14 @@ TEST_F(AnimatorTest, TheSystemDrivesEnabledAnimatorsWithTheirClock) {
   Step(6);
   EXPECT_NEAR(Hips().x, 0.35f, 1e-3f);
   Time::SetTimeScale(1);
+  // Physics mode: one pass per fixed step (0.02 s), whatever the frame time.
+  animator_->updateMode = AnimatorUpdateMode::AnimatePhysics;
+  SetFrameTime(0.05f);
+  Step(2);  // 0.1 s: five fixed steps
+  EXPECT_NEAR(Hips().x, 0.45f, 1e-3f);
   animator_->SetEnabled(false);
   Step(6);
-  EXPECT_NEAR(Hips().x, 0.35f, 1e-3f) << "a disabled animator holds its pose";
+  EXPECT_NEAR(Hips().x, 0.45f, 1e-3f) << "a disabled animator holds its pose";
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/demo/TriggerColorZone.h"
+#include "sandbox/ClickBouncer.h"
+#include "sandbox/TriggerColorZone.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
+using sandbox::TriggerColorZone;
+using sandbox::ClickBouncer;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading scene files: field kinds, references, creation hooks, prefab instances and bad files.
 #include "platform/scene/SceneLoader.h"
-#include "platform/scene/demo/Spinner.h"
+#include "sandbox/Spinner.h"
 
 #include "SceneTestTypes.h"
 #include "support/Expect.h"

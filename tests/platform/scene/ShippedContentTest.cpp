@@ -3,13 +3,15 @@
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneCatalog.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/demo/Spawner.h"
-#include "platform/scene/demo/Spinner.h"
+#include "sandbox/Spawner.h"
+#include "sandbox/Spinner.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
+using sandbox::Spinner;
+using sandbox::Spawner;
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Draws a world with OpenGL 3.3 core: every enabled camera in depth order (into the screen or its
+// Internal to the renderer: draws a world with OpenGL 3.3 core: every enabled camera in depth order (into the screen or its
 // render texture), each with sky or clear, the sun's shadow map, opaque surfaces batched by
 // program, material and mesh, outlines, particles, transparent surfaces back to front, world-space
 // UI and debug lines; then the screen-space UI lists. Needs a current GL context for its whole life.

@@ -1,4 +1,4 @@
-// The renderer's GLSL programs. Sources are `#version 330 core` but keep to what OpenGL ES 3.0
+// Internal to the renderer: its GLSL programs. Sources are `#version 330 core` but keep to what OpenGL ES 3.0
 // accepts too (no features past ES 3.0 semantics), so a phone backend can reuse them by swapping
 // the version line.
 #pragma once

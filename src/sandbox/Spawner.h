@@ -1,4 +1,4 @@
-// A sandbox behaviour that copies a prefab template at a spawn point on a timed routine, a fixed
+// The sandbox's spawner: copies a prefab template at a spawn point on a timed routine, a fixed
 // number of times, and fires a scene event after each copy.
 #pragma once
 
@@ -7,24 +7,24 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneEvent.h"
 
-namespace engine {
+namespace sandbox {
 
-class Spawner : public Behaviour {
-  ENGINE_TYPE(Spawner, Behaviour)
+class Spawner : public engine::Behaviour {
+  ENGINE_TYPE(Spawner, engine::Behaviour)
 
  public:
-  Ref<GameObject> prefab;     // usually {"prefab": "Name"} in scene data
-  Ref<Transform> spawnPoint;  // the spawner itself when empty
+  engine::Ref<engine::GameObject> prefab;     // usually {"prefab": "Name"} in scene data
+  engine::Ref<engine::Transform> spawnPoint;  // the spawner itself when empty
   float interval = 1;
   int maxCount = 3;
-  SceneEvent onSpawned;
+  engine::SceneEvent onSpawned;
 
   void Start() override;
   // Makes one copy now (also callable from scene events).
   void Spawn();
   int SpawnedCount() const { return spawned_; }
 
-  static void Reflect(TypeBuilder<Spawner>& t) {
+  static void Reflect(engine::TypeBuilder<Spawner>& t) {
     t.Field("prefab", &Spawner::prefab)
         .Field("spawnPoint", &Spawner::spawnPoint)
         .Field("interval", &Spawner::interval)
@@ -34,8 +34,8 @@ class Spawner : public Behaviour {
   }
 
  private:
-  Routine SpawnLoop();
+  engine::Routine SpawnLoop();
   int spawned_ = 0;
 };
 
-}  // namespace engine
+}  // namespace sandbox

@@ -1,5 +1,5 @@
-// The sandbox's trigger and pointer demos.
-#include "platform/scene/demo/TriggerColorZone.h"
+// The pointer demo's jump and colour change.
+#include "sandbox/ClickBouncer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registrar.h"
@@ -7,13 +7,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
-namespace engine {
+using namespace engine;
 
-void TriggerColorZone::Apply() {
-  if (Renderer* r = GetGameObject().GetComponentInChildren<Renderer>()) {
-    r->GetMaterial().SetColor(inside_ > 0 ? occupiedColor : emptyColor);
-  }
-}
+namespace sandbox {
 
 void ClickBouncer::OnPointerPressed() {
   ++presses_;
@@ -24,6 +20,6 @@ void ClickBouncer::OnPointerPressed() {
   }
 }
 
-}  // namespace engine
+}  // namespace sandbox
 
-BC_REGISTER(engine::TriggerColorZone)
+BC_REGISTER(sandbox::ClickBouncer)

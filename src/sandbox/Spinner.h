@@ -1,4 +1,4 @@
-// A sandbox behaviour that turns its object at a steady rate; scene events can reverse it.
+// The sandbox's turntable: turns its object at a steady rate; scene events can reverse it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -6,22 +6,22 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 
-namespace engine {
+namespace sandbox {
 
-class Spinner : public Behaviour {
-  ENGINE_TYPE(Spinner, Behaviour)
+class Spinner : public engine::Behaviour {
+  ENGINE_TYPE(Spinner, engine::Behaviour)
 
  public:
   float degreesPerSecond = 90;
-  Vector3 axis{0, 1, 0};
-  Space space = Space::Self;
+  engine::Vector3 axis{0, 1, 0};
+  engine::Space space = engine::Space::Self;
 
   void Update() override;
   // Turns the other way; bound to scene events in the sandbox.
   void Reverse() { degreesPerSecond = -degreesPerSecond; }
   void SetSpeed(float speed) { degreesPerSecond = speed; }
 
-  static void Reflect(TypeBuilder<Spinner>& t) {
+  static void Reflect(engine::TypeBuilder<Spinner>& t) {
     t.Field("degreesPerSecond", &Spinner::degreesPerSecond)
         .Field("axis", &Spinner::axis)
         .Field("space", &Spinner::space)
@@ -30,4 +30,4 @@ class Spinner : public Behaviour {
   }
 };
 
-}  // namespace engine
+}  // namespace sandbox

@@ -1,15 +1,13 @@
-// The sandbox behaviours and their registration.
-#include "platform/scene/demo/SceneDemoTypes.h"
+// The spawner's timed copies.
+#include "sandbox/Spawner.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Registrar.h"
 #include "platform/core/World.h"
-#include "platform/scene/demo/Spawner.h"
-#include "platform/scene/demo/Spinner.h"
-#include "platform/scene/demo/TriggerColorZone.h"
 
-namespace engine {
+using namespace engine;
 
-void Spinner::Update() { GetTransform().Rotate(axis * (degreesPerSecond * Time::DeltaTime()), space); }
+namespace sandbox {
 
 void Spawner::Start() {
   if (!prefab) {
@@ -35,11 +33,6 @@ void Spawner::Spawn() {
   onSpawned.Invoke();
 }
 
-void RegisterSceneDemoTypes() {
-  RegisterEnum<Space>({{"World", Space::World}, {"Self", Space::Self}});
-  RegisterType<Spinner>();
-  RegisterType<Spawner>();
-  RegisterType<ClickBouncer>();
-}
+}  // namespace sandbox
 
-}  // namespace engine
+BC_REGISTER(sandbox::Spawner)
