@@ -50,16 +50,7 @@ constexpr float kEye = 1.6f;
 constexpr float kClearance = 0.42f;
 constexpr float kGridMinX = -9.0f, kGridMinZ = -12.0f, kGridMaxX = 9.0f, kGridMaxZ = 5.5f;
 
-GameObject* FindPath(World& world, const std::string& path) {
-  const size_t slash = path.find('/');
-  const std::string root = path.substr(0, slash);
-  for (GameObject* g : world.AllObjects()) {
-    if (!g || g->IsBeingDestroyed() || g->GetTransform().Parent() || g->Name() != root) continue;
-    if (slash == std::string::npos) return g;
-    if (Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
-  }
-  return nullptr;
-}
+GameObject* FindPath(World& world, const std::string& path) { return world.FindByPath(path); }
 
 bool Shown(const Ref<Button>& b) {
   Button* button = b.Get();

@@ -20,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/RegisterUi.h"
+#include "platform/window/WindowBackend.h"
 
 namespace bc {
 
@@ -34,6 +35,8 @@ void RegisterEverything() {
   engine::RegisterTweenTypes();
   engine::RegisterCameraSystem();
   engine::RegisterUi();
+  // The desktop window: the program picks its backend; no engine module reaches up for it.
+  engine::RegisterWindowBackend();
   // Everything declared with BC_REGISTER beside its own class.
   engine::RunRegistrars();
 }

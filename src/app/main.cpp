@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   }
   bc::RegisterEverything();
   // Headless runs play into the recorder and never launch a browser.
-  engine::Audio::Configure(options);
-  engine::Application::Configure(options);
+  engine::ApplyRunOptions(options);
   engine::RunHooks hooks = bc::GameHooks();
   if (!options.viewModel.empty()) {
     // The model viewer replaces the game's first scene; a file it cannot use ends the run here.

@@ -1,7 +1,7 @@
 // DataManager: load or create the save at start, keep it written through.
 #include "shell/DataManager.h"
 
-#include "core/ClassInstance.h"
+#include "platform/core/ClassInstance.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"

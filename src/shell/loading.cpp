@@ -1,7 +1,7 @@
 // loading: the asynchronous scene switch behind the loading panel.
 #include "shell/loading.h"
 
-#include "core/ClassInstance.h"
+#include "platform/core/ClassInstance.h"
 #include "platform/core/Registrar.h"
 #include "platform/scene/SceneManager.h"
 

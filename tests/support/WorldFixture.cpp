@@ -66,16 +66,7 @@ engine::Scene WorldFixture::LoadScene(const std::string& name, engine::LoadScene
 }
 
 engine::GameObject* WorldFixture::FindPath(const std::string& path) const {
-  const size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  for (engine::GameObject* g : world_->AllObjects()) {
-    if (!g || g->IsBeingDestroyed() || g->GetTransform().Parent() || g->Name() != rootName) continue;
-    if (slash == std::string::npos) return g;
-    if (engine::Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1))) {
-      return &t->GetGameObject();
-    }
-  }
-  return nullptr;
+  return world_->FindByPath(path);
 }
 
 }  // namespace bctest

@@ -25,6 +25,13 @@ VIEWS = {
     "pizza": ((3.2, 0.1, 2.0), 10, 24),
     "shelves": ((3.0, 0.1, 0.5), 90, 8),
     "door": ((0.0, 0.1, 2.5), 180, 2),
+    "till": ((1.6, 0.1, 0.4), 180, 8),
+    "people": ((0.0, 0.1, 0.6), 180, 4),
+}
+# Extra models a view places first: (model, position, yaw).
+EXTRAS = {
+    "till": [("Customer3", (1.8, 0.1, -2.4), 0)],
+    "people": [(f"Customer{k + 1}", (-3.0 + k * 1.0, 0.1, -3.0), 0) for k in range(6)] + [("Owner", (3.6, 0.1, -3.0), 0)],
 }
 
 
@@ -64,6 +71,9 @@ def main(argv):
             player["transform"]["rotation"] = [0, yaw, 0]
             cam_root = player["children"][0]
             cam_root.setdefault("transform", {})["rotation"] = [pitch, 0, 0]
+            for k, (file, p, rot) in enumerate(EXTRAS.get(view, [])):
+                objs.append({"model": f"models/{file}.glb", "name": f"Shot{k} {file}",
+                             "transform": {"position": list(p), "rotation": [0, rot, 0]}})
             with open(scene_path, "w") as f:
                 json.dump(scene, f)
             shot = os.path.join(out, f"{view}-{size}.png")

@@ -233,8 +233,7 @@ int main(int argc, char** argv) {
   }
   if (options.scene.empty()) options.scene = "GamePlay";
   bc::RegisterEverything();
-  Audio::Configure(options);
-  Application::Configure(options);
+  ApplyRunOptions(options);
   RunHooks hooks = bc::GameHooks();
   auto walk = std::make_shared<Walk>();
   auto inner = hooks.beforeFrame;

@@ -1,6 +1,9 @@
 // Command-line parsing for burgercorner.
 #include "platform/app/RunOptions.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/device/Application.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -215,6 +218,11 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
     }
   }
   return true;
+}
+
+void ApplyRunOptions(const RunOptions& options) {
+  Audio::Configure({.useDevice = !options.headless});
+  Application::Configure({.launchesBrowser = !options.headless && !options.offscreen});
 }
 
 }  // namespace engine

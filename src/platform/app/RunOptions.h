@@ -45,5 +45,8 @@ struct RunOptions {
 // `--help` sets `help`.
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, bool& help, std::string& error);
 const char* RunOptionsHelp();
+// Hands each module its own settings from the command line: headless runs play into the recorder,
+// and only windowed runs launch the browser. Called once after parsing, before the first world.
+void ApplyRunOptions(const RunOptions& options);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // Backend ownership and module registration.
 #include "platform/audio/Audio.h"
 
-#include "platform/app/RunOptions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -43,11 +42,11 @@ bool Audio::UseDevice() {
   return true;
 }
 
-void Audio::Configure(const RunOptions& options) {
-  if (options.headless) {
-    UseRecorder();
-  } else {
+void Audio::Configure(const AudioSettings& settings) {
+  if (settings.useDevice) {
     UseDevice();
+  } else {
+    UseRecorder();
   }
 }
 

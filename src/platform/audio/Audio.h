@@ -9,7 +9,11 @@
 
 namespace engine {
 
-struct RunOptions;
+// How a run plays its sound.
+struct AudioSettings {
+  // False: every clip plays into the recorder (headless runs, tests); true: the sound card.
+  bool useDevice = true;
+};
 
 class Audio {
  public:
@@ -22,9 +26,9 @@ class Audio {
   // Opens the sound card through SDL2_mixer (the dummy driver when there is none). On failure keeps
   // the recorder, logs why and returns false.
   static bool UseDevice();
-  // Headless runs record; windowed and offscreen runs use the device. The program calls it once
-  // after parsing the command line, before the world exists.
-  static void Configure(const RunOptions& options);
+  // The recorder or the device, as the settings say. The program calls it once after parsing the
+  // command line, before the world exists (ApplyRunOptions does).
+  static void Configure(const AudioSettings& settings);
   // Closes the device before SDL shuts down; the recorder takes over.
   static void Shutdown();
 };

@@ -3,7 +3,7 @@
 
 #include "platform/audio/SynthClips.h"
 #include "platform/audio/VorbisDecode.h"
-#include "platform/scene/SceneCatalog.h"
+#include "platform/files/AssetRoot.h"
 
 #include <SDL.h>
 
@@ -131,7 +131,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes, 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
   fs::path file(path);
-  if (file.is_relative()) file = SceneCatalog::AssetsRoot() / file;
+  if (file.is_relative()) file = AssetRoot::Get() / file;
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (ec) {

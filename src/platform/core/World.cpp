@@ -118,6 +118,17 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   return out;
 }
 
+GameObject* World::FindByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (GameObject* g : objects_) {
+    if (!g || g->destroyPending_ || g->transform_->Parent() || g->name_ != rootName) continue;
+    if (slash == std::string_view::npos) return g;
+    if (Transform* t = g->transform_->Find(path.substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
 // --- scenes -----------------------------------------------------------------------------------
 
 int World::CreateScene(const std::string& name, int buildIndex) {

@@ -84,6 +84,9 @@ class World {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The object at a path of names from a root ("Shop/Counter"), inactive ones included: the first
+  // root of that name, in creation order, that has the rest of the path. Null when none has.
+  GameObject* FindByPath(std::string_view path) const;
   // Every live game object in creation order (the array may hold nulls for freed slots).
   const std::vector<GameObject*>& AllObjects() const { return objects_; }
   size_t ObjectCount() const;

@@ -1,7 +1,6 @@
 // Settings of the application, address opening with its scheme check, and the quit request.
 #include "platform/device/Application.h"
 
-#include "platform/app/RunOptions.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -131,9 +130,7 @@ const std::vector<std::string>& Application::OpenedURLs() { return State().opene
 void Application::ClearOpenedURLs() { State().opened.clear(); }
 void Application::SetLaunchesBrowser(bool launches) { State().launchesBrowser = launches; }
 
-void Application::Configure(const RunOptions& options) {
-  SetLaunchesBrowser(!options.headless && !options.offscreen);
-}
+void Application::Configure(const ApplicationSettings& settings) { SetLaunchesBrowser(settings.launchesBrowser); }
 
 void Application::Quit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }

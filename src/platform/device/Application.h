@@ -8,7 +8,11 @@
 
 namespace engine {
 
-struct RunOptions;
+// How a run treats the outside world.
+struct ApplicationSettings {
+  // Whether OpenURL hands addresses to the desktop's browser (windowed runs) or only records them.
+  bool launchesBrowser = false;
+};
 
 class Application {
  public:
@@ -30,9 +34,8 @@ class Application {
   static void ClearOpenedURLs();
   // Whether OpenURL launches the browser (off by default, so tests and headless runs never do).
   static void SetLaunchesBrowser(bool launches);
-  // Windowed runs launch the browser; headless and offscreen runs only record. The program calls
-  // it once after parsing the command line.
-  static void Configure(const RunOptions& options);
+  // The program calls it once after parsing the command line (ApplyRunOptions does).
+  static void Configure(const ApplicationSettings& settings);
 
   // Asks the run to end after the current frame; the runner polls QuitRequested.
   static void Quit();

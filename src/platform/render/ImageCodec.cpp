@@ -1,8 +1,8 @@
 // PNG/JPEG decoding and PNG encoding through stb. This is the one file that holds stb's code.
 #include "platform/render/ImageCodec.h"
 
+#include "platform/files/AssetRoot.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/SceneCatalog.h"
 
 #include <cstring>
 #include <filesystem>
@@ -134,7 +134,7 @@ bool ImageCodec::WritePng(const std::string& path, int width, int height, const 
 }
 
 std::shared_ptr<Texture> ImageCodec::LoadNamed(const std::string& name, std::string* error) {
-  const auto dir = SceneCatalog::AssetsRoot() / "textures";
+  const auto dir = AssetRoot::Get() / "textures";
   for (const char* ext : {".png", ".jpg", ".jpeg"}) {
     const auto file = dir / (name + ext);
     if (std::filesystem::exists(file)) return ReadFile(file.string(), error);

@@ -3,8 +3,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/files/AssetRoot.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/SceneCatalog.h"
 
 #include <fstream>
 #include <sstream>
@@ -122,7 +122,7 @@ std::shared_ptr<Material> Material::LoadNamed(const std::string& name, std::stri
     if (c.a < 1) m->SetMode(MaterialMode::Transparent);
     return m;
   }
-  const auto file = SceneCatalog::AssetsRoot() / "materials" / (name + ".material");
+  const auto file = AssetRoot::Get() / "materials" / (name + ".material");
   std::ifstream in(file);
   if (!in) {
     if (error) *error = "unknown material \"" + name + "\"";

@@ -16,7 +16,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/window/SdlBackend.h"
 
 namespace engine {
 
@@ -60,7 +59,6 @@ void RegisterRenderModule() {
   RegisterRenderTweenKinds();
 
   World::AddDefaultSystem([](World& w) { w.GetSystem<RenderWorld>(); });
-  RegisterWindowBackend();
 }
 
 }  // namespace engine

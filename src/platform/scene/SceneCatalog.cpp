@@ -2,6 +2,7 @@
 #include "platform/scene/SceneCatalog.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/AssetRoot.h"
 #include "platform/files/PersistentData.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct CatalogState {
-  fs::path overrideRoot;
+  uint64_t rootVersion = 0;  // the asset root's version the build list was read from
   bool loaded = false;
   std::vector<std::string> scenes;
   std::vector<std::string> problems;
@@ -53,8 +54,9 @@ std::vector<fs::path> FilesWithExtension(const fs::path& dir, std::string_view e
 
 void LoadBuildList() {
   CatalogState& s = State();
-  if (s.loaded) return;
+  if (s.loaded && s.rootVersion == AssetRoot::Version()) return;
   s.loaded = true;
+  s.rootVersion = AssetRoot::Version();
   s.scenes.clear();
   s.problems.clear();
   const fs::path file = SceneCatalog::AssetsRoot() / "scenes" / "build.json";
@@ -127,15 +129,10 @@ bool SceneCatalog::IsPlainName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-fs::path SceneCatalog::AssetsRoot() {
-  const CatalogState& s = State();
-  if (!s.overrideRoot.empty()) return s.overrideRoot;
-  if (const char* env = std::getenv("BC_ASSETS_DIR"); env && *env) return fs::path(env);
-  return fs::path(BC_SOURCE_DIR) / "assets";
-}
+fs::path SceneCatalog::AssetsRoot() { return AssetRoot::Get(); }
 
 void SceneCatalog::SetAssetsRoot(const fs::path& root) {
-  State().overrideRoot = root;
+  AssetRoot::Set(root);
   Reload();
 }
 

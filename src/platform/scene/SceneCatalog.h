@@ -15,7 +15,7 @@ std::string ToLower(std::string_view text);
 
 class SceneCatalog {
  public:
-  // The assets folder: the override if one was set, else $BC_ASSETS_DIR, else the source tree's assets/.
+  // The assets folder (AssetRoot::Get(), kept here for the callers that already ask the catalogue).
   static std::filesystem::path AssetsRoot();
   // Points the catalog at another assets folder (tests, an installed game); empty restores the default.
   // Forgets the cached build list.

@@ -3,6 +3,8 @@
 // offscreen framebuffer of the window's pixel size, which is then shown; screenshots read it back.
 #pragma once
 
+#include "platform/window/WindowBackend.h"
+
 #include "platform/app/Backend.h"
 
 #include <memory>
@@ -40,8 +42,5 @@ class SdlBackend final : public Backend {
   int width_ = 0;
   int height_ = 0;
 };
-
-// Makes SdlBackend the backend of non-headless runs.
-void RegisterWindowBackend();
 
 }  // namespace engine

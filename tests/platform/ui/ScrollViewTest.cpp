@@ -8,7 +8,6 @@
 #include "platform/ui/UiSystem.h"
 
 #include "UiTestKit.h"
-#include "support/Expect.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,8 +16,6 @@ using engine::Button;
 using engine::Input;
 using engine::RectTransform;
 using engine::Vector2;
-
-const Vector2 kCentre{640, 360};
 
 class ScrollTest : public uitest::UiFixture {
  protected:

@@ -8,17 +8,12 @@
 #include "platform/ui/UiSystem.h"
 
 #include "UiTestKit.h"
-#include "support/Expect.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-using engine::Button;
-using engine::Input;
 using engine::RectTransform;
 using engine::Vector2;
-
-const Vector2 kCentre{640, 360};
 
 class SliderTest : public uitest::UiFixture {
  protected:
