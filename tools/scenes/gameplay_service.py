@@ -87,7 +87,9 @@ def customer(gender, hairs):
     return {
         "model": "models/Humanoid.glb", "name": f"Customer{gender}", "id": root, "transform": t(),
         # The path moves the customer; the clips only animate the body.
-        "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False}],
+        # The model looks along its -x: turned a quarter so the customer faces where it walks (+z).
+        "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
+                      {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
         "components": [
             {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
             {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
