@@ -414,7 +414,6 @@ std::shared_ptr<Sprite> CrossPromoController::GetAppIcon() {
                                   Vector2{0.5f, 0.5f});
 }
 
-void CrossPromoController::OnDisable() {}
 
 void CrossPromoController::Reflect(TypeBuilder<CrossPromoController>& t) {
   t.Field("ShowAdOnStart", &CrossPromoController::ShowAdOnStart)

@@ -108,7 +108,6 @@ class CrossPromoController : public engine::Behaviour {
   static std::shared_ptr<engine::Sprite> GetAppIcon();
   void ShowBanner() {}
   bool IsVideoPlaying() const { return false; }
-  void OnDisable() override;
   // What AppOpen shows as the game's name: 17 characters or more become 16 and "...".
   static std::string ShortProductName(const std::string& name);
 
