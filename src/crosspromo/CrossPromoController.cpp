@@ -7,7 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/Adds.h"
 #include "ads/AddsCalling.h"
+#include "ads/AdsManager.h"
+#include "ads/DeviceTypeChecker.h"
+#include "crosspromo/IH_AdsManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Application.h"
+#include "platform/tween/TweenSet.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/UiTweens.h"
 #include "crosspromo/Utils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -206,9 +217,45 @@ void CrossPromoController::ShowAd() {
   ShowingAdRoutine = StartCoroutine(ShowingInhouseAd());
 }
 
+namespace {
+CrossPromoController* SlotOf(InHouse format) {
+  IH_AdsManager* manager = IH_AdsManager::Instance();
+  return manager ? manager->Slot(format) : nullptr;
+}
+bool SlotShowing(InHouse format) {
+  CrossPromoController* slot = SlotOf(format);
+  return slot && slot->IsShowing;
+}
+GameObject* ChildObject(Component* of, int index) {
+  if (!of) return nullptr;
+  Transform* child = of->GetTransform().GetChild(index);
+  return child ? &child->GetGameObject() : nullptr;
+}
+}  // namespace
+
+bool CrossPromoController::CanShowVideoAd() {
+  Adds* adds = Adds::Instance();
+  if (!adds || adds->DisableInhouse != Adds::Status::No) return false;
+  if (static_cast<int>(inHouse) < static_cast<int>(InHouse::Icon)) return false;
+  // The video list is not part of this build: there is never a downloaded video to play.
+  return false;
+}
+
+bool CrossPromoController::ShowPicture(const std::string& path, Image* target) const {
+  auto sprite = Utils::SpriteFromTex2d(Utils::LoadPNG(path));
+  if (!sprite) return false;
+  if (target) target->sprite = sprite;
+  return true;
+}
+
 Routine CrossPromoController::ShowingInhouseAd() {
   AddsCalling* calling = AddsCalling::Instance();
   if ((calling && calling->NoAdsPurchased()) || Inhouse_Diabled()) co_return;
+  if (inHouse == InHouse::Native) {
+    // (The first network's adapter has no native banner of its own, so only our slots can cover it.)
+    if (SlotShowing(InHouse::InhouseAd) || SlotShowing(InHouse::Big)) co_return;
+  }
+  // Picture branch (no video is ever ready, see CanShowVideoAd).
   if (Apps.empty()) co_return;
   while (SelectedIndex == LastIndex && Apps.size() >= 2) {
     SelectedIndex = Random::Range(0, static_cast<int>(Apps.size()));
@@ -216,13 +263,157 @@ Routine CrossPromoController::ShowingInhouseAd() {
   }
   if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(Apps.size())) SelectedIndex = 0;
   LastIndex = SelectedIndex;
-  const AppItem& item = Apps[static_cast<size_t>(SelectedIndex)];
-  auto sprite = Utils::GetPromoSprite(inHouse, item.Id);
-  if (!sprite) co_return;
-  if (PromoImage) PromoImage->sprite = sprite;
+  ResetAd(RefreshTime);
+  if (GAString != "Banner") {
+    if (GameObject* surface = ChildObject(PromoImage.Get(), 0)) surface->SetActive(false);
+  }
+  const AppItem item = Apps[static_cast<size_t>(SelectedIndex)];
+  if (!ShowPicture(Utils::GetImagePath(inHouse, item.Id), PromoImage.Get())) co_return;
+  if (inHouse == InHouse::Icon || inHouse == InHouse::LevelAd) {
+    Transform* parent = PromoImage ? PromoImage->GetTransform().Parent() : nullptr;
+    if (Animator* animator = parent ? parent->GetGameObject().GetComponent<Animator>() : nullptr) animator->SetEnabled(true);
+  }
+
+  btnACtion = getBtnAction(item.Id);
+  if (PlayBtn) {
+    PlayBtn->onClick.RemoveAllListeners();
+    PlayBtn->onClick.AddListener(this, [this] { InhouseAnalytics(); });
+    PlayBtn->onClick.AddListener(this, [this] {
+      if (btnACtion) btnACtion();
+    });
+  }
+
+  if (inHouse == InHouse::AppOpen || inHouse == InHouse::InhouseAd) {
+    if (inHouse == InHouse::AppOpen) {
+      if (AppName) AppName->text = ShortProductName(Application::ProductName());
+      if (AppIcon) AppIcon->sprite = GetAppIcon();
+    }
+    if (AppOpenAppName) AppOpenAppName->text = item.AppTitle;
+    if (AppOpenAppIcon) {
+      if (auto* tweens = AppOpenAppIcon->GetGameObject().GetComponent<TweenSet>()) {
+        tweens->Restart(inHouse == InHouse::AppOpen ? "AppOpen_Icon" : "Inhouse_Icon");
+      }
+    }
+    // The promoted app's icon comes from the Icon slot's pictures of this run.
+    CrossPromoController* icons = SlotOf(InHouse::Icon);
+    if (!icons || SelectedIndex >= static_cast<int>(icons->downloadedFiles.size())) co_return;
+    if (!ShowPicture(icons->downloadedFiles[static_cast<size_t>(SelectedIndex)], AppOpenAppIcon.Get())) co_return;
+    if (inHouse == InHouse::AppOpen) {
+      if (PromoImage) {
+        if (auto* fitter = PromoImage->GetGameObject().GetComponent<AspectRatioFitter>()) {
+          fitter->aspectRatio = DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet ? 1.0f : 1.8f;
+        }
+      }
+    } else {
+      StartCoroutine(CloseCounter());
+      if (!CanShowVideoAd() && AppOpenAppName) {
+        Transform* parent = AppOpenAppName->GetTransform().Parent();
+        Transform* title = parent ? parent->Parent() : nullptr;
+        if (title) title->GetGameObject().SetActive(false);
+      }
+    }
+    if (SlotShowing(InHouse::Native) || (calling && calling->CanShowNativeAd)) {
+      if (calling) calling->HideNativeBanner();
+    }
+  }
   if (PromoWindow) PromoWindow->SetActive(true);
   IsShowing = true;
 }
+
+std::string CrossPromoController::ShortProductName(const std::string& name) {
+  // Counted in characters, not bytes, so a name is never cut inside a letter.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  if (starts.size() < 17) return name;
+  return name.substr(0, starts[16]) + "...";
+}
+
+void CrossPromoController::ResetAd(float refreshTime) {
+  if (inHouse == InHouse::InhouseAd || inHouse == InHouse::LevelAd) return;
+  if (RefreshRoutine) StopCoroutine(RefreshRoutine);
+  RefreshRoutine = StartCoroutine(RefreshAd(refreshTime));
+}
+
+Routine CrossPromoController::RefreshAd(float refreshTime) {
+  co_await WaitForSecondsRealtime(refreshTime);
+  RefreshRoutine = {};
+  ShowAd();
+}
+
+Routine CrossPromoController::CloseCounter() {
+  GameObject* ring = ChildObject(OkBtn.Get(), 0);
+  GameObject* cancel = ChildObject(OkBtn.Get(), 1);
+  GameObject* count = ChildObject(OkBtn.Get(), 2);
+  Image* ringImage = ring ? ring->GetComponent<Image>() : nullptr;
+  Text* countText = count ? count->GetComponent<Text>() : nullptr;
+  auto setCount = [&](int n) {
+    if (countText) countText->text = std::to_string(n);
+  };
+  if (OkBtn) OkBtn->SetInteractable(false);
+  if (ringImage) ringImage->SetFillAmount(0);
+  if (ring) ring->SetActive(true);
+  if (cancel) cancel->SetActive(false);
+  setCount(5);
+  if (count) count->SetActive(true);
+  co_await WaitForSecondsRealtime(1);
+  if (ringImage) tween::FillAmount(*ringImage, 1, 5).SetEase(Ease::Linear).SetUpdate(true);
+  setCount(5);
+  for (int n = 4; n >= 0; --n) {
+    co_await WaitForSecondsRealtime(1);
+    setCount(n);
+  }
+  co_await WaitForSecondsRealtime(1);
+  if (cancel) cancel->SetActive(true);
+  if (count) count->SetActive(false);
+  if (ring) ring->SetActive(false);
+  co_await WaitForSecondsRealtime(0.5f);
+  if (OkBtn) OkBtn->SetInteractable(true);
+  if (btnACtion) btnACtion();
+}
+
+void CrossPromoController::HideInhouseAd() {
+  if (RefreshRoutine) {
+    StopCoroutine(RefreshRoutine);
+    RefreshRoutine = {};
+  }
+  if (PromoWindow) PromoWindow->SetActive(false);
+  IsShowing = false;
+  if (inHouse == InHouse::InhouseAd || inHouse == InHouse::AppOpen) {
+    AddsCalling* calling = AddsCalling::Instance();
+    if (calling && calling->CanShowNativeAd) calling->ShowNativeAd();
+  }
+}
+
+void CrossPromoController::HideNativeBanner() {
+  AddsCalling* calling = AddsCalling::Instance();
+  if (!calling) return;
+  if (m_Routine) StopCoroutine(m_Routine);
+  m_Routine = StartCoroutine(calling->RunFunctionForDuration([] {
+    if (AddsCalling* c = AddsCalling::Instance()) c->HideNativeBanner();
+  }, 2, 0.25f));
+}
+
+std::function<void()> CrossPromoController::getBtnAction(const std::string& id) {
+  return [id] { Application::OpenURL(Settings::GetString("ads.json", "StorePage", "") + id); };
+}
+
+void CrossPromoController::InhouseAnalytics() {
+  AdsManager::Analytics(std::string(IsVideoPlaying() ? "Video " : "Image ") + InHouseName(inHouse) + " Inhouse Clicked");
+}
+
+std::shared_ptr<Sprite> CrossPromoController::GetAppIcon() {
+  std::string error;
+  auto texture = AssetDatabase::Load<Texture>("icon", &error);
+  if (!texture) {
+    Log::Error("Icon not found at path: ");
+    return nullptr;
+  }
+  return std::make_shared<Sprite>(texture, Vector4{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                                  Vector2{0.5f, 0.5f});
+}
+
 
 void CrossPromoController::Reflect(TypeBuilder<CrossPromoController>& t) {
   t.Field("ShowAdOnStart", &CrossPromoController::ShowAdOnStart)

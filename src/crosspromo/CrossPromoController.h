@@ -13,6 +13,7 @@
 #include "crosspromo/InHouse.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 class Button;
@@ -87,14 +88,36 @@ class CrossPromoController : public engine::Behaviour {
   bool isAppInstalled(const std::string& bundleID);
   static bool IsFileReadable(const std::string& filePath);
 
-  // Shows the next app's picture in the window (a new show replaces a running one).
+  // --- display ------------------------------------------------------------------------------------
+  // Shows the next app in the window (a new show replaces a running one).
   void ShowAd();
   engine::Routine ShowingInhouseAd();
+  // A video is only shown once the video list has downloaded one; without it every show is a picture.
+  bool CanShowVideoAd();
+  // Restarts the refresh timer (every format but InhouseAd and LevelAd).
+  void ResetAd(float RefreshTime);
+  engine::Routine RefreshAd(float RefreshTime);
+  // The interstitial's close countdown: 5 s before the close button works, then the store page.
+  engine::Routine CloseCounter();
+  void HideInhouseAd();
+  void HideNativeBanner();
+  // Opens the app's store page.
+  static std::function<void()> getBtnAction(const std::string& id);
+  void InhouseAnalytics();
+  // The game's own icon (the texture "icon"), or null (logged).
+  static std::shared_ptr<engine::Sprite> GetAppIcon();
+  void ShowBanner() {}
+  bool IsVideoPlaying() const { return false; }
+  // What AppOpen shows as the game's name: 17 characters or more become 16 and "...".
+  static std::string ShortProductName(const std::string& name);
 
   static void Reflect(engine::TypeBuilder<CrossPromoController>& t);
 
  private:
   void DebugLog(const std::string& text) const;
   std::string ResolvedDescriptorUrl() const;
+  bool ShowPicture(const std::string& path, engine::Image* target) const;
   engine::RoutineHandle ShowingAdRoutine;
+  engine::RoutineHandle RefreshRoutine;
+  engine::RoutineHandle m_Routine;
 };

@@ -183,16 +183,16 @@ TEST_F(CrossPromoControllerTest, HostileDescriptorDataStaysInsideTheDataFolderAn
                                  {"Fake", "fake.png", "com.pub.fake"},
                                  {"Good", "good.png", "com.pub.good"}}));
   Online();
-  CrossPromoController& slot = Slot("Ad", "InhouseAd", "apps.json", R"("ShowAdOnStart": true)");
+  CrossPromoController& slot = Slot("Ad", "Big", "apps.json", R"("ShowAdOnStart": true)");
   Step();
   slot.FetchInhouseData();
   ASSERT_TRUE(Settle());
 
   EXPECT_EQ(Ids(slot.Apps), (std::vector<std::string>{"com.pub.good"}));
-  EXPECT_EQ(slot.downloadedFiles, (std::vector<std::string>{Utils::GetImagePath(InHouse::InhouseAd, "com.pub.good")}));
+  EXPECT_EQ(slot.downloadedFiles, (std::vector<std::string>{Utils::GetImagePath(InHouse::Big, "com.pub.good")}));
   EXPECT_EQ(LogCount("CrossPromo: Failded to load image"), 7);
   for (const auto& name : DataFiles()) {
-    EXPECT_TRUE(name.rfind("InhouseAdImage", 0) != 0 || name == "InhouseAdImagecom.pub.good.png") << name;
+    EXPECT_TRUE(name.rfind("BigImage", 0) != 0 || name == "BigImagecom.pub.good.png") << name;
   }
   EXPECT_FALSE(std::filesystem::exists(outside + ".png"));
   EXPECT_FALSE(std::filesystem::exists(serverDir_ + "/crosspromo/planted.png"));
@@ -210,6 +210,204 @@ TEST_F(CrossPromoControllerTest, ASlotThatShowsAtStartIsRemovedWhenInHouseAdsAre
   EXPECT_EQ(FindPath("Shown"), nullptr);
   ASSERT_NE(FindPath("Quiet"), nullptr);
   EXPECT_FALSE(FindPath("QuietWindow")->ActiveSelf()) << "the window starts hidden";
+}
+
+}  // namespace
+
+// --- display ---------------------------------------------------------------------------------------
+
+#include "crosspromo/SlotScene.h"
+#include "platform/device/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+class CrossPromoDisplayTest : public bctest::SlotSceneFixture {
+ protected:
+  CrossPromoDisplayTest() { engine::Application::ClearOpenedURLs(); }
+};
+
+TEST_F(CrossPromoDisplayTest, BannersRefreshToAnotherAppAndNeverRepeatOneWhileTwoAreThere) {
+  BuildSlots("TopBanner");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 2);
+  Step();
+  slot.ShowAd();
+  Step(3);
+  ASSERT_TRUE(slot.IsShowing);
+  EXPECT_TRUE(slot.PromoWindow->ActiveSelf());
+  EXPECT_EQ(ShownApp(slot), 0) << "the first show is app 0";
+  EXPECT_FALSE(FindPath("SlotWindow/Promo/Video")->ActiveSelf()) << "a picture hides the video surface";
+  int last = 0;
+  for (int refresh = 0; refresh < 6; ++refresh) {
+    StepSeconds(slot.RefreshTime + 0.1);
+    const int now = ShownApp(slot);
+    EXPECT_NE(now, last) << "refresh " << refresh;
+    EXPECT_TRUE(slot.PromoWindow->ActiveSelf());
+    last = now;
+  }
+
+  // One app: every refresh shows it again.
+  Restart();
+  BuildSlots("SmartBanner");
+  CrossPromoController& one = Get("Slot");
+  GiveApps(one, 1);
+  Step();
+  one.ShowAd();
+  StepSeconds(3 * one.RefreshTime + 0.5);
+  EXPECT_EQ(ShownApp(one), 0);
+  EXPECT_TRUE(one.IsShowing);
+  one.HideInhouseAd();
+  EXPECT_FALSE(one.PromoWindow->ActiveSelf());
+  StepSeconds(one.RefreshTime + 0.5);
+  EXPECT_FALSE(one.IsShowing) << "hiding stops the refresh timer";
+}
+
+TEST_F(CrossPromoDisplayTest, TheInstallButtonSendsTheClickAndOpensTheStorePage) {
+  BuildSlots("Big");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 1);
+  bctest::RecordingSender sender;
+  AdSeams::SetAnalytics(&sender);
+  Step();
+  slot.ShowAd();
+  Step();
+  slot.PlayBtn->Press();
+  slot.PlayBtn->Press();
+  AdSeams::SetAnalytics(nullptr);
+  EXPECT_EQ(sender.labels, (std::vector<std::string>{"Image Big Inhouse Clicked", "Image Big Inhouse Clicked"}))
+      << "listeners are replaced, never stacked";
+  ASSERT_EQ(engine::Application::OpenedURLs().size(), 2u);
+  EXPECT_EQ(engine::Application::OpenedURLs()[0], "https://play.example.com/store/apps/details?id=com.pub.app0");
+  slot.ShowAd();
+  Step();
+  slot.PlayBtn->Press();
+  EXPECT_EQ(engine::Application::OpenedURLs().size(), 3u);
+}
+
+TEST_F(CrossPromoDisplayTest, TheInterstitialCountsDownFiveSecondsThenOpensTheStoreEvenWhenHidden) {
+  BuildSlots("InhouseAd");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 2);
+  Step();
+  slot.ShowAd();
+  Step();
+  ASSERT_TRUE(slot.IsShowing);
+  auto* count = FindPath("SlotWindow/Ok/Count")->GetComponent<engine::Text>();
+  auto* ring = FindPath("SlotWindow/Ok/Ring")->GetComponent<engine::Image>();
+  EXPECT_EQ(count->text, "5");
+  EXPECT_FALSE(slot.OkBtn->interactable);
+  EXPECT_FALSE(FindPath("SlotWindow/Ok/Cancel")->ActiveSelf());
+  EXPECT_FLOAT_EQ(ring->fillAmount, 0);
+  EXPECT_EQ(slot.AppOpenAppName->text, "App 0");
+  ASSERT_TRUE(slot.AppOpenAppIcon->sprite);
+  EXPECT_EQ(slot.AppOpenAppIcon->sprite->GetTexture()->Width(), 8) << "the Icon slot's picture of the same app";
+  EXPECT_FALSE(FindPath("SlotWindow/TitlePanel")->ActiveSelf()) << "no video: the title panel is hidden";
+
+  struct Moment {
+    double at;
+    const char* text;
+  };
+  double now = 1.0 / 60;
+  for (const Moment& m : {Moment{1.5, "5"}, Moment{2.5, "4"}, Moment{3.5, "3"}, Moment{4.5, "2"}, Moment{5.5, "1"},
+                          Moment{6.5, "0"}}) {
+    StepSeconds(m.at - now);
+    now = m.at;
+    EXPECT_EQ(count->text, m.text) << "at " << m.at;
+  }
+  EXPECT_GT(ring->fillAmount, 0.9f);
+  slot.HideInhouseAd();  // the countdown keeps running
+  StepSeconds(7.2 - now);
+  EXPECT_TRUE(FindPath("SlotWindow/Ok/Cancel")->ActiveSelf());
+  EXPECT_FALSE(FindPath("SlotWindow/Ok/Count")->ActiveSelf());
+  EXPECT_FALSE(FindPath("SlotWindow/Ok/Ring")->ActiveSelf());
+  EXPECT_FALSE(slot.OkBtn->interactable);
+  EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+  StepSeconds(0.4);
+  EXPECT_TRUE(slot.OkBtn->interactable);
+  EXPECT_EQ(engine::Application::OpenedURLs(),
+            (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.pub.app0"}));
+  StepSeconds(10);
+  EXPECT_EQ(engine::Application::OpenedURLs().size(), 1u) << "the interstitial never refreshes";
+}
+
+TEST_F(CrossPromoDisplayTest, TheAppOpenScreenShowsTheGamesNameShortenedPastSixteenCharacters) {
+  const std::pair<const char*, const char*> names[] = {
+      {"Burger Corner", "Burger Corner"},
+      {"Sixteen chars ok", "Sixteen chars ok"},
+      {"Seventeen chars!!", "Seventeen chars!..."},
+      {"Café Café Café Café", "Café Café Café C..."},
+  };
+  for (const auto& [name, shown] : names) EXPECT_EQ(CrossPromoController::ShortProductName(name), shown);
+
+  BuildSlots("AppOpen");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 1);
+  Step();
+  slot.ShowAd();
+  Step();
+  ASSERT_TRUE(slot.IsShowing);
+  EXPECT_EQ(slot.AppName->text, CrossPromoController::ShortProductName(engine::Application::ProductName()));
+  EXPECT_EQ(slot.AppOpenAppName->text, "App 0");
+  const float ratio = FindPath("SlotWindow/Promo")->GetComponent<engine::AspectRatioFitter>()->aspectRatio;
+  EXPECT_TRUE(ratio == 1.0f || ratio == 1.8f) << ratio;
+  EXPECT_TRUE(FindPath("SlotWindow/TitlePanel")->ActiveSelf());
+}
+
+TEST_F(CrossPromoDisplayTest, WhatStopsAShow) {
+  // No picture of the app in the Icon slot: the interstitial stops before opening.
+  BuildSlots("InhouseAd");
+  CrossPromoController& ad = Get("Slot");
+  ad.Apps.push_back({"Lonely", "", "com.pub.lonely"});
+  engine::PersistentData::WriteFileAtomically(Utils::GetImagePath(InHouse::InhouseAd, "com.pub.lonely"), Png());
+  Step();
+  ad.ShowAd();
+  Step();
+  EXPECT_FALSE(ad.IsShowing);
+
+  // A missing picture ends the show, but the refresh timer was restarted.
+  Restart();
+  BuildSlots("TopBanner");
+  CrossPromoController& top = Get("Slot");
+  top.Apps.push_back({"Gone", "", "com.pub.gone"});
+  Step();
+  top.ShowAd();
+  Step();
+  EXPECT_FALSE(top.IsShowing);
+  engine::PersistentData::WriteFileAtomically(Utils::GetImagePath(InHouse::TopBanner, "com.pub.gone"), Png());
+  StepSeconds(top.RefreshTime + 0.2);
+  EXPECT_TRUE(top.IsShowing);
+
+  // The native slot keeps away while the big slot shows.
+  Restart();
+  BuildSlots("Native", bctest::SlotObjects("Bigs", "Big"));
+  CrossPromoController& native = Get("Slot");
+  CrossPromoController& big = Get("Bigs");
+  IH_AdsManager::Instance()->Big = engine::Ref<CrossPromoController>(&big);
+  GiveApps(native, 1);
+  GiveApps(big, 1);
+  Step();
+  big.ShowAd();
+  native.ShowAd();
+  Step();
+  EXPECT_TRUE(big.IsShowing);
+  EXPECT_FALSE(native.IsShowing);
+  big.HideInhouseAd();
+  native.ShowAd();
+  Step();
+  EXPECT_TRUE(native.IsShowing);
+
+  // Ads removed: nothing shows.
+  Restart();
+  LoadSceneJson(R"({"scene": "Test", "objects": [{"name": "AdsLayer", "components": [{"type": "Adds"}, {"type": "AddsCalling"}]}]})");
+  PrefKeys::Write(PrefKeys::adspur, 1);
+  BuildSlots("Big");
+  GiveApps(Get("Slot"), 1);
+  Step();
+  Get("Slot").ShowAd();
+  Step();
+  EXPECT_FALSE(Get("Slot").IsShowing);
 }
 
 }  // namespace
