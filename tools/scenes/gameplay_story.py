@@ -23,7 +23,7 @@ def t(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
 def owner():
     """The owner on the humanoid rig, with its actions and the camera that frames it while it talks."""
     return {
-        "model": "models/Owner.glb", "name": "Owner", "id": "owner", "transform": t(OWNER_POS, (0, 20, 0)),
+        "model": "models/Owner.glb", "name": "Owner", "id": "owner", "transform": t(OWNER_POS, (0, 110, 0)),
         "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
                       {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
         "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": "ownerIdle"}}],
