@@ -1,6 +1,7 @@
-// Cost of writing and reading the save file's default record, beside the runtime's own binary
-// formatter on the same machine: BM_MonoFormatter compiles the C# peer of the interop test, lets it
-// time its own encode and decode loops, and reports its per-iteration times as counters.
+// Cost of writing and reading the save file's default record, directly and through the general
+// object graph, beside the runtime's own binary formatter on the same machine: BM_MonoFormatter
+// compiles the C# peer of the interop test, lets it time its own encode and decode loops, and
+// reports its per-iteration times as counters.
 #include "shell/GameDataNrbf.h"
 
 #include <benchmark/benchmark.h>
@@ -13,34 +14,51 @@
 
 namespace {
 
-void BM_EncodeDefault(benchmark::State& state) {
+// The record as the game writes and reads it (the direct codec), and the same through the general
+// object graph the direct codec falls back to.
+template <std::string (*Encode)(const GameData&)>
+void EncodeDefault(benchmark::State& state) {
   const GameData data;
-  for (auto _ : state) benchmark::DoNotOptimize(GameDataNrbf::Encode(data));
+  for (auto _ : state) benchmark::DoNotOptimize(Encode(data));
 }
-BENCHMARK(BM_EncodeDefault)->Unit(benchmark::kMicrosecond);
 
-void BM_DecodeDefault(benchmark::State& state) {
+template <GameDataNrbf::DecodeResult (*Decode)(std::string_view, GameData&, std::string&)>
+void DecodeDefault(benchmark::State& state) {
   const std::string bytes = GameDataNrbf::Encode(GameData());
   std::string problem;
   for (auto _ : state) {
     GameData data = GameData::Blank();
-    if (GameDataNrbf::Decode(bytes, data, problem) != GameDataNrbf::DecodeResult::Ok)
-      state.SkipWithError(problem.c_str());
+    if (Decode(bytes, data, problem) != GameDataNrbf::DecodeResult::Ok) state.SkipWithError(problem.c_str());
     benchmark::DoNotOptimize(data);
   }
 }
-BENCHMARK(BM_DecodeDefault)->Unit(benchmark::kMicrosecond);
 
-void BM_RoundTripDefault(benchmark::State& state) {
+template <std::string (*Encode)(const GameData&),
+          GameDataNrbf::DecodeResult (*Decode)(std::string_view, GameData&, std::string&)>
+void RoundTripDefault(benchmark::State& state) {
   const GameData data;
   std::string problem;
   for (auto _ : state) {
     GameData back = GameData::Blank();
-    GameDataNrbf::Decode(GameDataNrbf::Encode(data), back, problem);
+    Decode(Encode(data), back, problem);
     benchmark::DoNotOptimize(back);
   }
 }
+
+void BM_EncodeDefault(benchmark::State& s) { EncodeDefault<GameDataNrbf::Encode>(s); }
+void BM_DecodeDefault(benchmark::State& s) { DecodeDefault<GameDataNrbf::Decode>(s); }
+void BM_RoundTripDefault(benchmark::State& s) { RoundTripDefault<GameDataNrbf::Encode, GameDataNrbf::Decode>(s); }
+void BM_EncodeDefaultGraph(benchmark::State& s) { EncodeDefault<GameDataNrbf::EncodeThroughGraph>(s); }
+void BM_DecodeDefaultGraph(benchmark::State& s) { DecodeDefault<GameDataNrbf::DecodeThroughGraph>(s); }
+void BM_RoundTripDefaultGraph(benchmark::State& s) {
+  RoundTripDefault<GameDataNrbf::EncodeThroughGraph, GameDataNrbf::DecodeThroughGraph>(s);
+}
+BENCHMARK(BM_EncodeDefault)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeDefault)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundTripDefault)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeDefaultGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeDefaultGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTripDefaultGraph)->Unit(benchmark::kMicrosecond);
 
 std::string Shell(const std::string& command) {
   std::string out;

@@ -1,10 +1,11 @@
-// The animation requests of the restaurant. Characters carry no animation controller yet: the
-// state asked for is kept per object (for the game's own checks and the tests) and logged.
+// The animation requests of the restaurant: the animator on the object (or below it) cross-fades;
+// the state asked for is also kept per object (for the game's own checks and the tests) and logged.
 #include "restaurant/Animations.h"
 
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 
 namespace restaurant_anim {
@@ -27,6 +28,9 @@ Key KeyOf(const engine::GameObject* g) { return {g->WorldSerial(), g->Id().index
 void CrossFadeInFixedTime(engine::GameObject* object, const std::string& state, float seconds) {
   if (!object) return;
   States()[KeyOf(object)] = state;
+  if (engine::Animator* animator = object->GetComponentInChildren<engine::Animator>()) {
+    animator->CrossFadeInFixedTime(state, seconds);
+  }
   engine::Log::Debug("animation: " + object->Name() + " -> " + state + " (" + std::to_string(seconds) + " s)");
 }
 

@@ -31,4 +31,10 @@ class GameDataNrbf {
   // name, extra members are ignored and missing or mistyped ones reject the file. On anything but
   // Ok, `problem` holds a one-line reason and `data` is unspecified.
   static DecodeResult Decode(std::string_view bytes, GameData& data, std::string& problem);
+
+  // The same two, always through the general object graph. Encode and Decode above write and read
+  // the record directly and hand anything they do not expect byte for byte to these; the output
+  // is identical either way. Kept public for the tests and the benchmark.
+  static std::string EncodeThroughGraph(const GameData& data);
+  static DecodeResult DecodeThroughGraph(std::string_view bytes, GameData& data, std::string& problem);
 };

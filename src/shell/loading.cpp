@@ -12,7 +12,11 @@ loading* loading::instance() { return FindClassInstance(_instance); }
 void loading::Load(std::string ActivityName) { StartCoroutine(Loader(std::move(ActivityName))); }
 
 Routine loading::Loader(std::string name) {
-  std::shared_ptr<SceneLoadOperation> op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
+  return Finish(SceneManager::LoadSceneAsync(name, LoadSceneMode::Single));
+}
+
+Routine loading::Finish(std::shared_ptr<SceneLoadOperation> op) {
+  op->SetAllowSceneActivation(true);
   if (GameObject* panel = Loading.Get()) panel->SetActive(true);
   // A scene the build does not hold never finishes: the panel stays up, as on a device.
   while (!op->IsDone()) co_await NextFrame();

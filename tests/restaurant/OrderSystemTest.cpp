@@ -50,7 +50,8 @@ TEST_F(OrderSystemTest, ACustomerWalksInOrdersAtTheTillAndWaitsUnderItsTimer) {
   EXPECT_EQ(station->GetGameObject().Layer(), 6);
   EXPECT_EQ(Hint(), "Start Cooking The <color=yellow>1</color> Burger");
   EXPECT_EQ(Tip(), "Hi, I would Like <color=yellow>One</color> Burger Please ");
-  EXPECT_TRUE(ai->Timer->ActiveSelf());
+  EXPECT_TRUE(ai->Timer->ActiveInHierarchy()) << "the customer's own timer, over its head";
+  EXPECT_TRUE(ai->Timer->GetTransform().IsChildOf(ai->GetTransform()));
   const float left = orders->OrderingTheSystem[0]->OrdermakeTime;
   StepSeconds(2.0);
   EXPECT_NEAR(orders->OrderingTheSystem[0]->OrdermakeTime, left - 2.0f, 0.05f);

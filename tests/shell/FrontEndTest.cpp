@@ -1,12 +1,15 @@
 // The front end as a player meets it: splash, main menu, sound switch, level list, play.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/PrefKeys.h"
+#include "shell/Splasher.h"
 #include "support/UiInput.h"
 #include "support/WorldFixture.h"
 
@@ -94,6 +97,22 @@ TEST_F(FrontEndTest, SplashReachesTheMenuAfterItsDelay) {
   EXPECT_EQ(ActiveSceneName(), "MainMenu");
   EXPECT_TRUE(FindPath("AudioCarrier") != nullptr) << "the audio carrier survives the scene change";
   EXPECT_TRUE(FindPath("DataManager") != nullptr);
+}
+
+TEST_F(FrontEndTest, TheMenuIsReadDuringTheSplashAndSwitchesInAsTheDelayEnds) {
+  LoadScene("Splash");
+  const float delay = world().FindObjectOfType<Splasher>()->Delay;
+  StepSeconds(delay - 0.1);
+  ASSERT_EQ(ActiveSceneName(), "Splash") << "the delay stays as the splash sets it";
+  int frames = 0;
+  while (ActiveSceneName() == "Splash" && frames < 100) {
+    Step();
+    ++frames;
+  }
+  ASSERT_EQ(ActiveSceneName(), "MainMenu");
+  // The delay ends within 0.1 s plus one frame; the switch takes no further frame.
+  EXPECT_LE(frames, static_cast<int>(std::ceil(0.1 / FrameTime())) + 1);
+  EXPECT_TRUE(FindPath("Canvas/Play") != nullptr);
 }
 
 }  // namespace

@@ -300,3 +300,66 @@ TEST(GameDataNrbf, HugeDeclaredLengthsFailFast) {
 
   EXPECT_NE(DecodeProblem(std::string(5u << 20, '\0')).find("larger than the limit"), std::string::npos);
 }
+
+namespace {
+
+// Records for the direct codec beyond the odd ones: enough distinct texts to outgrow its short
+// list, and repeats met right after themselves and after other things.
+std::vector<std::pair<std::string, GameData>> DirectRecords() {
+  auto records = OddRecords();
+  records.emplace_back("default", GameData());
+  records.emplace_back("blank", GameData::Blank());
+  GameData many;
+  auto& levels = *(*many.m_EpisodeData)[0]->m_LevelData;
+  for (int k = 0; k < 60; ++k) levels.push_back(LevelData("Scene" + std::to_string(k % 40), k % 3 == 0));
+  levels.push_back(LevelData("Weapon", true));  // a text first written by a weapon
+  many.m_EpisodeData->push_back(EpisodeData(300, true));  // a null run of the four-byte kind
+  records.emplace_back("many texts", many);
+  return records;
+}
+
+}  // namespace
+
+TEST(GameDataNrbf, DirectCodecMatchesTheGraphPathByteForByte) {
+  for (const auto& [name, record] : DirectRecords()) {
+    const std::string bytes = GameDataNrbf::Encode(record);
+    ASSERT_EQ(bytes, GameDataNrbf::EncodeThroughGraph(record)) << name;
+    GameData direct = GameData::Blank(), general = GameData::Blank();
+    std::string problem;
+    ASSERT_EQ(GameDataNrbf::Decode(bytes, direct, problem), Result::Ok) << name << ": " << problem;
+    ASSERT_EQ(GameDataNrbf::DecodeThroughGraph(bytes, general, problem), Result::Ok) << name;
+    EXPECT_EQ(direct, record) << name;
+    EXPECT_EQ(general, record) << name;
+  }
+}
+
+// Whatever the direct reader takes, the general reader takes the same way; whatever it does not,
+// falls through to the general reader's verdict.
+TEST(GameDataNrbf, DirectReaderAgreesWithTheGraphPathOnDamagedFiles) {
+  GameData nulls = OddRecords().front().second;
+  for (const GameData& record : {GameData(), nulls}) {
+    const std::string bytes = GameDataNrbf::Encode(record);
+    auto agree = [](const std::string& damaged, const std::string& what) {
+      GameData direct, general;
+      std::string p1, p2;
+      const Result r1 = GameDataNrbf::Decode(damaged, direct, p1);
+      const Result r2 = GameDataNrbf::DecodeThroughGraph(damaged, general, p2);
+      ASSERT_EQ(r1, r2) << what;
+      if (r1 == Result::Ok) {
+        ASSERT_EQ(direct, general) << what;
+      }
+    };
+    for (size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+      std::string flipped = bytes;
+      flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+      agree(flipped, "bit " + std::to_string(bit));
+    }
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      for (const char value : {'\x00', '\x02', '\x7f', '\xff'}) {
+        std::string changed = bytes;
+        changed[at] = value;
+        agree(changed, "byte " + std::to_string(at) + " = " + std::to_string(int(value)));
+      }
+    }
+  }
+}

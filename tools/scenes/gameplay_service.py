@@ -69,20 +69,10 @@ def path(name, points, id, color):
                [obj(f"P{i}", [], transform=t(p)) for i, p in enumerate(points)], id=id)
 
 
-def customer(gender, skins, hairs):
-    """A customer template: body looks and hair looks to draw from, the waiting timer over the head."""
+def customer(gender, hairs):
+    """A customer template: the humanoid model (its animator plays "Walk" and "Talk"), hair looks to
+    draw from, and the waiting timer over the head."""
     root = f"customer{gender}"
-    bodies = []
-    for i, (shirt, trousers) in enumerate(skins):
-        bodies.append(obj(f"Body{i}", [], [
-            mesh("Legs", (0, 0.45, 0), (0.34, 0.9, 0.24), trousers, "capsule"),
-            mesh("Torso", (0, 1.12, 0), (0.46, 0.62, 0.28), shirt, "capsule"),
-            mesh("ArmL", (-0.3, 1.08, 0), (0.12, 0.56, 0.12), shirt, "capsule", rot=(0, 0, 8)),
-            mesh("ArmR", (0.3, 1.08, 0), (0.12, 0.56, 0.12), shirt, "capsule", rot=(0, 0, -8)),
-            mesh("Head", (0, 1.6, 0), (0.3, 0.32, 0.3), "#f1c27d" if i % 2 == 0 else "#c68642", "sphere"),
-            mesh("EyeL", (-0.06, 1.64, 0.14), (0.04, 0.05, 0.02), ESPRESSO, "sphere"),
-            mesh("EyeR", (0.06, 1.64, 0.14), (0.04, 0.05, 0.02), ESPRESSO, "sphere"),
-        ], id=f"{root}Body{i}"))
     hair_objs = []
     for i, (color, shape, pos, size) in enumerate(hairs):
         hair_objs.append(obj(f"Hair{i}", [], [mesh("Hair", pos, size, color, shape)], id=f"{root}Hair{i}"))
@@ -94,25 +84,33 @@ def customer(gender, skins, hairs):
             id=f"{root}TimerFill"),
         mesh("Clock", (-0.45, 0, 0.01), (0.14, 0.03, 0.14), CREAM, "cylinder", rot=(90, 0, 0)),
     ], transform=t((0, 2.05, 0)), id=f"{root}Timer", active=False)
-    return obj(f"Customer{gender}", [
-        {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
-        {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
-         "Timer": {"ref": f"{root}Timer"}},
-        {"type": "CustomizorAi", "Hairs": [{"ref": f"{root}Hair{i}"} for i in range(len(hairs))],
-         "Bodies": [{"ref": f"{root}Body{i}"} for i in range(len(skins))]},
-    ], bodies + hair_objs + [timer], id=root)
+    return {
+        "model": "models/Humanoid.glb", "name": f"Customer{gender}", "id": root, "transform": t(),
+        # The path moves the customer; the clips only animate the body.
+        # The model looks along its -x: turned a quarter so the customer faces where it walks (+z).
+        "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
+                      {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
+        "components": [
+            {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
+            {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
+             "Timer": {"ref": f"{root}Timer"}},
+            {"type": "CustomizorAi", "Hairs": [{"ref": f"{root}Hair{i}"} for i in range(len(hairs))],
+             "Bodies": [{"ref": root, "path": "Armature/HumanoidBody"}]},
+        ],
+        "children": hair_objs + [timer],
+    }
 
 
 def customers():
-    men = customer(0, [("#3d7cc9", "#2b2f3a"), ("#6ab04c", "#4a3b2c"), ("#e67e22", "#34495e")], [
-        ("#3b2a2f", "sphere", (0, 1.72, -0.02), (0.32, 0.16, 0.32)),
-        ("#8e5b3a", "box", (0, 1.74, 0.0), (0.3, 0.1, 0.3)),
-        (TOMATO, "cylinder", (0, 1.78, 0), (0.33, 0.1, 0.33)),   # a cap
+    men = customer(0, [
+        ("#3b2a2f", "sphere", (0, 1.7, -0.02), (0.26, 0.12, 0.27)),
+        ("#8e5b3a", "box", (0, 1.71, 0.0), (0.24, 0.07, 0.25)),
+        (TOMATO, "cylinder", (0, 1.74, 0), (0.27, 0.07, 0.27)),   # a cap
     ])
-    women = customer(1, [("#c0392b", "#2c3e50"), ("#8e44ad", "#2b2f3a"), ("#16a085", "#6d4c41")], [
-        ("#5d3a1a", "sphere", (0, 1.66, -0.05), (0.36, 0.34, 0.34)),
-        ("#f5d76e", "sphere", (0, 1.68, -0.04), (0.35, 0.3, 0.35)),
-        ("#2c2c2c", "capsule", (0, 1.55, -0.12), (0.3, 0.5, 0.2)),
+    women = customer(1, [
+        ("#5d3a1a", "sphere", (0, 1.66, -0.05), (0.3, 0.28, 0.28)),
+        ("#f5d76e", "sphere", (0, 1.68, -0.04), (0.29, 0.24, 0.29)),
+        ("#2c2c2c", "capsule", (0, 1.55, -0.1), (0.24, 0.42, 0.16)),
     ])
     return [men, women]
 

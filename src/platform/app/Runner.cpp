@@ -95,6 +95,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long frames = 0;
+  double updateSeconds = 0, renderSeconds = 0;  // the frames' work, without the pacing sleep
   int exitCode = 0;
   while (true) {
     if (backend && !backend->PumpEvents()) break;
@@ -107,7 +108,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
       if (dt > 0.25f) dt = 0.25f;  // a stall (debugger, drag) must not jump the game
     }
     if (hooks.beforeFrame) hooks.beforeFrame(world);
+    const auto workStart = Clock::now();
     world.Frame(dt);
+    const auto updated = Clock::now();
     ++frames;
     if (firstFrame) {
       // The first scene switches in at the end of the first frame: a scene that could not be read
@@ -122,6 +125,10 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
       }
     }
     if (backend) backend->Render(world);
+    if (frames > 1) {  // the first frame loads the scene
+      updateSeconds += std::chrono::duration<double>(updated - workStart).count();
+      renderSeconds += std::chrono::duration<double>(Clock::now() - updated).count();
+    }
 
     const double t = world.GetTime().unscaledTime;
     for (const std::string& path : std::exchange(ScreenshotRequests(), {})) {
@@ -154,6 +161,15 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
       const auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
       if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
+  }
+  if (frames > 1) {
+    const double n = static_cast<double>(frames - 1);
+    const double workMs = (updateSeconds + renderSeconds) * 1000 / n;
+    char line[160];
+    std::snprintf(line, sizeof line, "frames: %ld after the first, %.2f ms of work each (update %.2f, render %.2f): %.0f fps",
+                  frames - 1, workMs, updateSeconds * 1000 / n, renderSeconds * 1000 / n,
+                  workMs > 0 ? 1000 / workMs : 0.0);
+    Log::Debug(line);
   }
   world.SendApplicationQuit();
   // A shot whose time never came is a failed request, not a quiet success.

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -41,10 +43,47 @@ bool MixerAudioBackend::TryOpen(std::string* error) {
   return true;
 }
 
+bool MixerAudioBackend::NoSoundDeviceVisible(const std::function<const char*(const char*)>& env,
+                                             const std::function<bool(const std::string&)>& exists) {
+#if defined(__linux__)
+  auto set = [&](const char* name) {
+    const char* value = env(name);
+    return value && *value;
+  };
+  if (set("SDL_AUDIODRIVER") || set("AUDIODEV") || set("PULSE_SERVER")) return false;
+  for (const char* node : {"/dev/snd", "/dev/dsp", "/run/pulse/native"}) {
+    if (exists(node)) return false;
+  }
+  if (set("XDG_RUNTIME_DIR")) {
+    const std::string runtime = env("XDG_RUNTIME_DIR");
+    for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+      if (exists(runtime + socket)) return false;
+    }
+  }
+  return true;
+#else
+  (void)env;
+  (void)exists;
+  return false;  // elsewhere the system driver always opens, or fails fast
+#endif
+}
+
 bool MixerAudioBackend::Open(std::string* error) {
   if (open_) return true;
+  const bool none = NoSoundDeviceVisible([](const char* name) { return std::getenv(name); },
+                                         [](const std::string& path) {
+                                           std::error_code ec;
+                                           return std::filesystem::exists(path, ec);
+                                         });
   std::string why;
-  if (!TryOpen(&why)) {
+  if (none) {
+    Log::Debug("audio: no sound device found; using the dummy driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!TryOpen(&why)) {
+      if (error) *error = "dummy driver: " + why;
+      return false;
+    }
+  } else if (!TryOpen(&why)) {
     Log::Warning("audio: no sound device (" + why + "); using the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string dummyWhy;

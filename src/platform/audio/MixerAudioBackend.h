@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioBackend.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,12 @@ class MixerAudioBackend : public AudioBackend {
   // Opens the audio device. When the system's driver cannot (no sound card), tries SDL's "dummy"
   // driver, which plays into nothing at the device's pace. False with a reason when both fail.
   bool Open(std::string* error);
+  // True when the system shows no way at all to a sound device: no driver chosen by the user, no
+  // sound device nodes and no sound server socket. Open then goes straight to the dummy driver
+  // instead of letting SDL probe every real driver first (the ALSA probe alone costs ~100 ms).
+  // `env` reads an environment variable (null when unset), `exists` tells whether a path exists.
+  static bool NoSoundDeviceVisible(const std::function<const char*(const char*)>& env,
+                                   const std::function<bool(const std::string&)>& exists);
   // The SDL audio driver in use once open ("pulseaudio", "alsa", "dummy" ...).
   const std::string& Driver() const { return driver_; }
   int Frequency() const { return frequency_; }

@@ -46,9 +46,55 @@ CameraState CameraBrain::BlendSource() const {
   return fromView_;
 }
 
+void CameraBrain::SetOverride(VirtualCamera* from, VirtualCamera* to, float weight) {
+  if (!override_) {
+    override_ = true;
+    overrideStart_ = base_;
+    if (!hasView_ && to) overrideStart_ = to->State();
+  }
+  overrideReleased_ = false;
+  overrideFrom_ = from;
+  overrideTo_ = to;
+  overrideWeight_ = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void CameraBrain::ReleaseOverride() {
+  if (!override_) return;
+  override_ = false;
+  overrideReleased_ = true;
+  overrideFrom_.Reset();
+  overrideTo_.Reset();
+}
+
 void CameraBrain::Tick(float deltaTime) {
   CameraSystem& system = World::Current().GetSystem<CameraSystem>();
   VirtualCamera* best = system.Best();
+
+  if (override_) {
+    const VirtualCamera* to = overrideTo_.Get();
+    if (to) {
+      const CameraState from = overrideFrom_.Get() ? overrideFrom_.Get()->State() : overrideStart_;
+      base_ = LerpCameraState(from, to->State(), overrideWeight_);
+      hasView_ = true;
+    }
+    if (hasView_) Apply();
+    return;
+  }
+  if (overrideReleased_) {
+    // Back from a timeline: blend from where it left the view to the camera the brain would show.
+    overrideReleased_ = false;
+    restart_ = false;
+    active_ = best;
+    fromCamera_.Reset();
+    fromView_ = base_;
+    blending_ = best && hasView_ && !defaultBlend.IsCut();
+    if (blending_) {
+      blend_ = defaultBlend;
+      blend_.customCurve.SortKeys();
+      blendElapsed_ = 0;
+      blendJustStarted_ = true;
+    }
+  }
   VirtualCamera* current = active_.Get();
 
   if (restart_) {

@@ -53,6 +53,16 @@ class CameraBrain : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The hook a timeline takes the view over with. While set, the brain shows `to` blended from
+  // `from` by `weight` (0: all `from`); `from` null blends from the view as it stood when the
+  // override began. The camera choice and blends underneath are suspended meanwhile. Call it on
+  // every frame the override applies; a null `to` holds the view.
+  void SetOverride(VirtualCamera* from, VirtualCamera* to, float weight);
+  // Hands the view back: the next update blends from the override's view to the best camera with
+  // the default blend.
+  void ReleaseOverride();
+  bool HasOverride() const { return override_; }
+
   // Called by the camera system in the brain's timing, after the virtual cameras were updated.
   void Tick(float deltaTime);
 
@@ -76,6 +86,12 @@ class CameraBrain : public Behaviour {
   // short or the camera is gone, from the view as it was at the switch.
   Ref<VirtualCamera> fromCamera_;
   CameraState fromView_;
+
+  bool override_ = false;
+  bool overrideReleased_ = false;
+  Ref<VirtualCamera> overrideFrom_, overrideTo_;
+  float overrideWeight_ = 1;
+  CameraState overrideStart_;  // the view when the override began
 };
 
 }  // namespace engine

@@ -35,16 +35,20 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   e->running = true;
   h.resume();
   e->running = false;
-  if (e->handle.done() || e->stopped) {
-    e->handle.destroy();
-    e->dead = true;
-  }
+  EndIfFinished(*e);
   return handle;
 }
 
 void RoutineScheduler::End(Entry& e) {
   e.stopped = true;
   if (!e.running) {
+    e.handle.destroy();
+    e.dead = true;
+  }
+}
+
+void RoutineScheduler::EndIfFinished(Entry& e) {
+  if (e.handle.done() || e.stopped) {
     e.handle.destroy();
     e.dead = true;
   }
@@ -116,10 +120,7 @@ void RoutineScheduler::Tick(const TimeState& time) {
     e->running = true;
     leaf.resume();
     e->running = false;
-    if (e->handle.done() || e->stopped) {
-      e->handle.destroy();
-      e->dead = true;
-    }
+    EndIfFinished(*e);
   }
   for (const auto& e : entries_) {
     if (e->dead) Forget(*e);

@@ -51,6 +51,8 @@ class RoutineScheduler {
   static uint64_t KeyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
   // Ends the entry now, or when it next suspends if it is the one running.
   static void End(Entry& e);
+  // After a resume: frees the frame of a routine that ran to its end or was stopped meanwhile.
+  static void EndIfFinished(Entry& e);
   void Forget(const Entry& e);
 
   std::vector<std::unique_ptr<Entry>> entries_;  // in start order

@@ -32,6 +32,8 @@ namespace {
 
 // Files past this are refused before they are read (the largest model we ship is far below).
 constexpr uintmax_t kMaxFileBytes = 256u << 20;
+// Deeper node trees are refused: transforms and the hierarchy walks of the engine recurse by depth.
+constexpr size_t kMaxNodeDepth = 256;
 
 // A problem that makes the file unusable; caught once at the top and turned into the error line.
 struct ImportError : std::runtime_error {
@@ -357,13 +359,21 @@ class Builder {
         out_->nodes[static_cast<size_t>(c)].parent = static_cast<int>(i);
       }
     }
-    // A cycle would make every node of it have a parent: walk up, at most n steps.
+    // A cycle would make every node of it have a parent: walk up, at most n steps. Depths are
+    // remembered, so the walk stays linear on long chains.
+    std::vector<int> depth(n, -1);
     for (size_t i = 0; i < n; ++i) {
-      int p = out_->nodes[i].parent;
-      for (size_t steps = 0; p >= 0; ++steps) {
-        if (steps > n) throw ImportError("the node tree has a cycle at " + Quoted(out_->nodes[i].name));
+      std::vector<int> path;
+      int p = static_cast<int>(i);
+      while (p >= 0 && depth[static_cast<size_t>(p)] < 0) {
+        if (path.size() > n) throw ImportError("the node tree has a cycle at " + Quoted(out_->nodes[i].name));
+        path.push_back(p);
         p = out_->nodes[static_cast<size_t>(p)].parent;
       }
+      int d = p >= 0 ? depth[static_cast<size_t>(p)] : -1;
+      for (auto it = path.rbegin(); it != path.rend(); ++it) depth[static_cast<size_t>(*it)] = ++d;
+      if (static_cast<size_t>(d) > kMaxNodeDepth)
+        throw ImportError("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     }
     const int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
     if (static_cast<size_t>(scene) < m_.scenes.size()) {

@@ -61,3 +61,24 @@ TEST(RunOptions, TheServicesAddressMustBeAWebAddress) {
 }
 
 }  // namespace
+
+TEST(RunOptions, TheAutomatedPlayersFlagsAndTheStartLevel) {
+  engine::RunOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--autoplay-strict", "--level", "3", "--autoplay-shots", "shots"}, options, error)) << error;
+  EXPECT_TRUE(options.autoplay) << "strict implies the automated player";
+  EXPECT_TRUE(options.autoplayStrict);
+  EXPECT_FALSE(options.autoplayTimeouts);
+  EXPECT_EQ(options.level, 3);
+  EXPECT_EQ(options.autoplayShots, "shots");
+  engine::RunOptions waits;
+  ASSERT_TRUE(Parse({"--autoplay-timeouts"}, waits, error));
+  EXPECT_TRUE(waits.autoplay && waits.autoplayTimeouts && !waits.autoplayStrict);
+  for (const char* bad : {"0", "-1", "x", "1001", ""}) {
+    engine::RunOptions o;
+    EXPECT_FALSE(Parse({"--level", bad}, o, error)) << bad;
+    EXPECT_NE(error.find("--level"), std::string::npos);
+  }
+  engine::RunOptions o;
+  EXPECT_FALSE(Parse({"--autoplay-shots"}, o, error));
+}

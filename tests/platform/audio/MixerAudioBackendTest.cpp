@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -143,3 +146,37 @@ TEST(MixerAudio, AWorldPlaysIntoTheDeviceWhenOneIsChosen) {
 }
 
 }  // namespace
+
+TEST(MixerAudioBackendDevice, GoesStraightToTheDummyDriverOnlyWhenNothingCouldPlay) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::set<std::string> paths;
+    bool none;
+  };
+  const std::vector<Case> cases = {
+      {"bare container", {}, {}, true},
+      {"empty variables count as unset", {{"SDL_AUDIODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}}, {}, true},
+      {"runtime folder without a sound server", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {"/run/user/7"}, true},
+      {"sound card", {}, {"/dev/snd"}, false},
+      {"old sound device", {}, {"/dev/dsp"}, false},
+      {"driver chosen by the user", {{"SDL_AUDIODRIVER", "alsa"}}, {}, false},
+      {"remote sound server", {{"PULSE_SERVER", "tcp:host"}}, {}, false},
+      {"user's sound server", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {"/run/user/7/pulse/native"}, false},
+      {"user's pipewire", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {"/run/user/7/pipewire-0"}, false},
+      {"system-wide sound server", {}, {"/run/pulse/native"}, false},
+  };
+  for (const Case& c : cases) {
+    const bool none = MixerAudioBackend::NoSoundDeviceVisible(
+        [&](const char* name) -> const char* {
+          const auto found = c.env.find(name);
+          return found == c.env.end() ? nullptr : found->second.c_str();
+        },
+        [&](const std::string& path) { return c.paths.count(path) > 0; });
+#if defined(__linux__)
+    EXPECT_EQ(none, c.none) << c.what;
+#else
+    EXPECT_FALSE(none) << c.what;
+#endif
+  }
+}

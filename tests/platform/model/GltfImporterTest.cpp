@@ -343,6 +343,14 @@ TEST_F(GltfImporterTest, BadFilesAreRefusedWithOneLineAndNoCrash) {
     g.doc["nodes"][2]["children"] = {1};
     cases.push_back({"a cycle of nodes", g.Glb(), ""});
   }
+  {
+    TestFile g;
+    // A chain of 300 nodes, each the only child of the one before.
+    for (int i = 0; i < 300; ++i) g.doc["nodes"].push_back({{"name", "Link"}, {"children", {i + 6}}});
+    g.doc["nodes"].push_back({{"name", "End"}});
+    g.doc["nodes"][0]["children"].push_back(5);
+    cases.push_back({"nodes nested too deep", g.Glb(), "deeper than 256"});
+  }
   cases.push_back({"empty", {}, "empty"});
   cases.push_back({"not json", {'{', 'x'}, ""});
   for (const BadFile& c : cases) {

@@ -1,0 +1,123 @@
+// One in-house ad slot (one per format): downloads the descriptor of the publisher's other apps,
+// one picture per app, drops the apps already installed and keeps the rest in `Apps` for display.
+// Icon and LevelAd slots also cache the descriptor text so a later run can start from it.
+// Pictures written in this run are deleted when the game quits.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "crosspromo/InHouse.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+class CrossPromoController : public engine::Behaviour {
+  ENGINE_TYPE(CrossPromoController, engine::Behaviour)
+
+ public:
+  struct AppItem {
+    std::string AppTitle;
+    // The picture's address (the video's, in the video list).
+    std::string IconUrl;
+    // The app's package identifier.
+    std::string Id;
+  };
+  struct CrossPromoDescriptor {
+    int AppsCount = 0;
+    int Version = 0;
+    std::vector<AppItem> Items;
+  };
+
+  static constexpr const char* KEY_VERSION = "Version";
+  static constexpr const char* KEY_APPLIST = "AppsList";
+  static constexpr const char* KEY_IOS = "-iOS";
+  static constexpr const char* KEY_ANDROID = "-Android";
+  // Limits on what a descriptor may bring in.
+  static constexpr size_t kMaxDescriptorBytes = 1u << 20;
+  static constexpr size_t kMaxPictureBytes = 8u << 20;
+  static constexpr int kMaxApps = 64;
+
+  bool ShowAdOnStart = false;
+  float RefreshTime = 5;
+  // The descriptor's address; "{services}" stands for the services base (config/services.json).
+  std::string DescriptorUrl;
+  bool LogOn = false;
+  engine::Ref<engine::GameObject> PromoWindow;
+  engine::Ref<engine::Button> PlayBtn;
+  engine::Ref<engine::Button> OkBtn;
+  engine::Ref<engine::Image> PromoImage;
+  std::vector<AppItem> Apps;
+  InHouse inHouse = InHouse::TopBanner;
+  bool UseOldFile = false;
+  std::string GAString;
+  engine::Ref<engine::Text> AppName;
+  engine::Ref<engine::Image> AppIcon;
+  engine::Ref<engine::Text> AppOpenAppName;
+  engine::Ref<engine::Image> AppOpenAppIcon;
+  bool IsShowing = false;
+  std::function<void()> btnACtion;
+  int LastIndex = -1;
+  int SelectedIndex = 0;
+  std::vector<std::string> downloadedFiles;
+  std::string parsedjson;
+  CrossPromoDescriptor descriptor;
+
+  void Start() override;
+  void OnApplicationQuit() override;
+
+  bool Inhouse_Diabled();
+  void FetchInhouseData();
+  engine::Routine DownloadJsonDescriptor();
+  engine::Routine HandleResponse(std::string responseJson);
+  engine::Routine HandleResponseFromOldFile();
+  static CrossPromoDescriptor ParseResponse(const std::string& json);
+  // Reads one app record; a missing or non-text member reads as empty.
+  static AppItem parseItem(const nlohmann::json& node);
+  engine::BasicRoutine<bool> downloadImage(int index);
+  bool isAppInstalled(const std::string& bundleID);
+  static bool IsFileReadable(const std::string& filePath);
+
+  // --- display ------------------------------------------------------------------------------------
+  // Shows the next app in the window (a new show replaces a running one).
+  void ShowAd();
+  engine::Routine ShowingInhouseAd();
+  // A video is only shown once the video list has downloaded one; without it every show is a picture.
+  bool CanShowVideoAd();
+  // Restarts the refresh timer (every format but InhouseAd and LevelAd).
+  void ResetAd(float RefreshTime);
+  engine::Routine RefreshAd(float RefreshTime);
+  // The interstitial's close countdown: 5 s before the close button works, then the store page.
+  engine::Routine CloseCounter();
+  void HideInhouseAd();
+  void HideNativeBanner();
+  // Opens the app's store page.
+  static std::function<void()> getBtnAction(const std::string& id);
+  void InhouseAnalytics();
+  // The game's own icon (the texture "icon"), or null (logged).
+  static std::shared_ptr<engine::Sprite> GetAppIcon();
+  void ShowBanner() {}
+  bool IsVideoPlaying() const { return false; }
+  // What AppOpen shows as the game's name: 17 characters or more become 16 and "...".
+  static std::string ShortProductName(const std::string& name);
+
+  static void Reflect(engine::TypeBuilder<CrossPromoController>& t);
+
+ private:
+  void DebugLog(const std::string& text) const;
+  std::string ResolvedDescriptorUrl() const;
+  bool ShowPicture(const std::string& path, engine::Image* target) const;
+  engine::RoutineHandle ShowingAdRoutine;
+  engine::RoutineHandle RefreshRoutine;
+  engine::RoutineHandle m_Routine;
+};
