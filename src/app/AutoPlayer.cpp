@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DialogueManager.h"
 #include "core/FirstPersonController.h"
 #include "core/GameManager.h"
 #include "core/UIManager.h"
@@ -517,6 +518,16 @@ void AutoPlayer::PlayShop(World& world) {
       Finish(true, "day lost as planned: every customer waited too long");
     } else {
       Finish(false, "step 'serve every customer' failed: expected the day to be won, it was lost");
+    }
+    return;
+  }
+  // A conversation waits for the continue button: read each line for a moment, then tap on.
+  if (DialogueManager* talk = DialogueManager::Instance(); talk && talk->isDialoging && Shown(talk->continueButton)) {
+    Keys(false, false, false, false);
+    StopLooking();
+    if (!talk->IsTyping() && now_ - lineShownAt_ > 1.5) {
+      Tap(*talk->continueButton.Get());
+      lineShownAt_ = now_;
     }
     return;
   }

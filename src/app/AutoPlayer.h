@@ -96,6 +96,7 @@ class AutoPlayer {
   std::string scene_;
   double sceneStart_ = 0;
   double now_ = 0;
+  double lineShownAt_ = 0;  // when the conversation line on screen was first seen typed out
   int menuStep_ = 0;
   bool finished_ = false;
   double finishAt_ = -1;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DialogueManager.h"
+
 #include <cmath>
 #include <string>
 
@@ -94,8 +96,23 @@ class FirstDayStockingTest : public bctest::WorldFixture {
     for (const Vector2& p : points) {
       WalkTo(p.x, p.y);
       if (HasFatalFailure()) return;
+      ListenThrough();
     }
   }
+  // The owner's welcome opens when the player first steps in: read each line, tap on.
+  void ListenThrough() {
+    DialogueManager* talk = DialogueManager::Instance();
+    for (int line = 0; talk && talk->isDialoging && line < 20; ++line) {
+      for (int i = 0; i < 600 && talk->IsTyping(); ++i) Step();
+      bctest::Click(*this, *talk->continueButton.Get());
+      ++linesHeard;
+      Step(2);
+    }
+    if (talk) {
+      ASSERT_FALSE(talk->isDialoging) << "the conversation never closed";
+    }
+  }
+  int linesHeard = 0;
   void ClickHud(const Ref<Button>& button, const std::string& what) {
     Button* b = button.Get();
     GameObject* aimed = PhysicsInteractor::Instance()->Aimed();
@@ -139,6 +156,7 @@ TEST_F(FirstDayStockingTest, ReadTheLetterStockEveryShelfBinTheBoxesAndTheCustom
 
     Route({street, inside, corner, aisle, shelf});
     if (HasFatalFailure()) return;
+    EXPECT_EQ(linesHeard, 4) << "the owner's welcome, once, on stepping in";
     for (int i = 0; i < 3; ++i) {
       GameObject* slotObject =
           FindPath(std::string("Stocking Shelves/") + boards[b] + "/Slot" + std::to_string(i));

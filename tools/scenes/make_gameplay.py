@@ -11,6 +11,7 @@ import gameplay_stocking as stocking  # noqa: E402
 import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
+import gameplay_story as story  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -241,7 +242,7 @@ def hud():
     cover = obj("FadeCover", [fill(), image("#000000"), {"type": "PanelGroup", "alpha": 1}], id="fadeCover")
     # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
     # them; the loading panel lies over everything while a switch or a scene's black start lasts.
-    return canvas([controls, indicators, hint, day, tips, tip_template, letter, card, cover, pause, complete, failed,
+    return canvas([controls, indicators, hint, day, tips, tip_template, letter, story.dialogue_box(), card, cover, pause, complete, failed,
                    loading, portrait_notice()], name="HUD Canvas")
 
 
@@ -254,7 +255,8 @@ def activities():
             "PlayerInitPosition": {"ref": f"start{k}"},
             "OnInitDelayTimer": 0.5,
             "OnInit": (stocking.first_day_start() if k == 0 else [ui_call("HandleHint", f"Day {k + 1}: {hint_text}")]),
-        }], [obj("PlayerStart", [], transform=t(starts[k]), id=f"start{k}")], id=f"activity{k}"))
+        }], [obj("PlayerStart", [], transform=t(starts[k]), id=f"start{k}"), *(story.welcome() if k == 0 else [])],
+            id=f"activity{k}"))
         entries.append({"LevelIndex": k, "m_Activity": {"ref": f"activity{k}"}})
     return acts, entries
 
@@ -293,6 +295,7 @@ def gameplay():
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
+            *story.managers(),
             *cameras(),
             *acts,
             street(),
