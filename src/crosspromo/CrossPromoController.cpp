@@ -432,7 +432,8 @@ void CrossPromoController::Reflect(TypeBuilder<CrossPromoController>& t) {
       .Field("AppOpenAppName", &CrossPromoController::AppOpenAppName)
       .Field("AppOpenAppIcon", &CrossPromoController::AppOpenAppIcon)
       .Operation("FetchInhouseData", &CrossPromoController::FetchInhouseData)
-      .Operation("ShowAd", &CrossPromoController::ShowAd);
+      .Operation("ShowAd", &CrossPromoController::ShowAd)
+      .Operation("HideInhouseAd", &CrossPromoController::HideInhouseAd);
 }
 
 BC_REGISTER(CrossPromoController)

@@ -71,3 +71,30 @@ TEST_F(IH_AdsManagerTest, HidingEverythingRemovesTheLevelTilesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The promotional content the local server ships: three apps, icons and pictures that decode.
+TEST_F(IH_AdsManagerTest, TheShippedPromoContentLoadsThroughTheLocalServer) {
+  ServicesServer shipped(std::string(BC_SOURCE_DIR) + "/tools/services/data");
+  ASSERT_GT(shipped.Start(), 0);
+  engine::Settings::SetOverride("services.json", "Base", shipped.BaseUrl());
+  BuildSlots("InhouseAd");
+  Get("Icons").DescriptorUrl = "{services}/crosspromo/icons.json";
+  Get("Slot").DescriptorUrl = "{services}/crosspromo/promos.json";
+  Step();
+  Get("Icons").FetchInhouseData();
+  ASSERT_TRUE(Settle());
+  Get("Slot").FetchInhouseData();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Get("Icons").Apps.size(), 3u);
+  ASSERT_EQ(Get("Slot").Apps.size(), 3u);
+  EXPECT_EQ(Get("Slot").Apps[0].AppTitle, "Taco Stand");
+  Get("Slot").ShowAd();
+  Step();
+  EXPECT_TRUE(Get("Slot").IsShowing);
+  EXPECT_EQ(Get("Slot").PromoImage->sprite->GetTexture()->Width(), 512);
+  EXPECT_EQ(Get("Slot").AppOpenAppIcon->sprite->GetTexture()->Width(), 128);
+}
+
+}  // namespace

@@ -65,6 +65,47 @@ def loading_panel():
     )
 
 
+def in_house_ads():
+    """The in-house (cross-promotion) layer: the slot manager, the start-up switch, an Icon slot that
+    only loads the apps' icons, and the full-screen interstitial with its close countdown. It lives
+    under the ad layer, so it survives scene loads with it."""
+    promos = "{services}/crosspromo/promos.json"
+    window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8")], [
+        obj("Card", [rect(size=(820, 560)), image("#FFF3DC", "UI/Rounded", sliced=True)], [
+            obj("Promo", [rect(pos=(0, 40), size=(740, 416)), image("#ffffff"), {"type": "AspectRatioFitter"}], [
+                obj("Video", [fill(), {"type": "RawImage"}], active=False)], id="ihPromo"),
+            obj("TitlePanel", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(-40, 80))], [
+                obj("Row", [fill()], [
+                    obj("AppIcon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(72, 72)), image("#ffffff")], id="ihAppIcon"),
+                    label("Title", "", 34, "#3b2a2f", align="MiddleLeft", display=True,
+                          r=rect((0, 0), (1, 1), pos=(50, 0), size=(-100, 0)), id="ihTitle")])]),
+            button("Install", rect((1, 0), pivot=(1, 0), pos=(-30, 24), size=(220, 76)), "#5CC8A8", "Install", id="ihInstall"),
+            obj("Close", [rect((1, 1), pivot=(0.5, 0.5), pos=(-10, -10), size=(64, 64)), image("#3b2a2f", "UI/Circle"),
+                          {"type": "Button", "onClick": [call("ihSlot", "HideInhouseAd", "CrossPromoController")]}], [
+                obj("Ring", [fill(), {"type": "Image", "color": "#F4B63F", "sprite": "UI/Ring", "fields": {"type": "Filled"},
+                                      "raycastTarget": False}]),
+                label("Cancel", "X", 30, "#ffffff", display=True),
+                label("Count", "5", 30, "#ffffff", display=True)], id="ihClose"),
+        ]),
+    ], id="ihWindow", active=False)
+    return obj("InHouseAds", [
+        {"type": "IH_AdsManager", "InHouseAd": {"ref": "ihSlot", "component": "CrossPromoController"},
+         "Icon": {"ref": "ihIcons", "component": "CrossPromoController"}},
+        {"type": "IH_VideoAdsManager"},
+    ], [
+        obj("IconSlot", [{"type": "CrossPromoController", "inHouse": "Icon", "DescriptorUrl": "{services}/crosspromo/icons.json",
+                          "UseOldFile": False}], id="ihIcons"),
+        obj("InterstitialSlot", [{"type": "CrossPromoController", "inHouse": "InhouseAd", "DescriptorUrl": promos,
+                                  "PromoWindow": {"ref": "ihWindow"},
+                                  "PromoImage": {"ref": "ihPromo", "component": "Image"},
+                                  "PlayBtn": {"ref": "ihInstall", "component": "Button"},
+                                  "OkBtn": {"ref": "ihClose", "component": "Button"},
+                                  "AppOpenAppName": {"ref": "ihTitle", "component": "Text"},
+                                  "AppOpenAppIcon": {"ref": "ihAppIcon", "component": "Image"}}], id="ihSlot"),
+        canvas([window], name="InHouseCanvas", sort=50),
+    ])
+
+
 def splash():
     return {
         "scene": "Splash",
@@ -85,7 +126,7 @@ def splash():
                 {"type": "ZephAppNotifications"},
                 {"type": "NotificationController"},
                 {"type": "GDPRScript"},
-            ]),
+            ], [in_house_ads()]),
             # The audio carrier: menu music that keeps playing through every scene change.
             obj("AudioCarrier", [
                 {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True},

@@ -64,6 +64,21 @@ void ServicesServer::AddRoutes() {
     Collect(crashes_, req.body);
     res.set_content("{\"ok\": true}", "application/json");
   });
+  // Cross-promotion descriptors with "{services}" standing for this server's address (the port is
+  // chosen at start, so the files cannot name it). Plain names only.
+  server_.Get(R"(/crosspromo/([A-Za-z0-9_-]+\.json))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::ifstream in(dataDir_ + "/crosspromo/" + req.matches[1].str(), std::ios::binary);
+    if (!in) {
+      res.status = 404;
+      return;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string base = "http://" + host_ + ":" + std::to_string(port_);
+    for (size_t at = text.find("{services}"); at != std::string::npos; at = text.find("{services}", at + base.size())) {
+      text.replace(at, 10, base);
+    }
+    res.set_content(text, "application/json");
+  });
   // Cross-promotion descriptors, pictures and videos. The mount refuses paths that leave the folder.
   server_.set_mount_point("/files", dataDir_);
 }
