@@ -1,7 +1,10 @@
 // ServicesServer: the routes of the local services.
 #include "ServicesServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -98,7 +101,14 @@ int ServicesServer::Start(const std::string& host, int port) {
   host_ = host;
   port_ = port == 0 ? server_.bind_to_any_port(host) : (server_.bind_to_port(host, port) ? port : -1);
   if (port_ < 0) return -1;
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([this, ended] {
+    server_.listen_after_bind();
+    *ended = true;
+  });
+  // A stop asked for before the listening loop has started is lost (the server ignores it and the
+  // join in Stop would then wait for ever), so return only once it is running or has given up.
+  while (!server_.is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;
 }
 

@@ -76,7 +76,9 @@ class FaultServer {
     server_.set_keep_alive_max_count(1);  // stopping never waits on an idle connection
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // Bound before listening: connections made before the thread runs wait in the backlog.
+    // Bound before listening: connections made before the thread runs wait in the backlog. A stop
+    // asked for before the loop runs would be lost and the join would hang, so wait for it.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~FaultServer() {
     {
