@@ -232,3 +232,33 @@ TEST_F(PlayableDirectorTest, FaultyFilesAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayableDirectorTest, SceneDataBindsStreamsAndSignalsAndPlaysOnAwake) {
+  std::string error;
+  AssetDatabase::Add("SceneCut", TimelineAsset::FromJson(R"({"duration": 2, "tracks": [
+    {"type": "Activation", "stream": "Sign", "clips": [{"start": 0.5, "end": 1.5}]},
+    {"type": "Signal", "markers": [{"time": 1, "signal": "Ding"}]}]})", &error));
+  ASSERT_TRUE(error.empty()) << error;
+  LoadSceneJson(R"({"scene": "Test", "objects": [
+    {"id": "sign", "name": "Sign", "active": false},
+    {"id": "bell", "name": "Bell", "active": false},
+    {"name": "Director", "components": [{"type": "PlayableDirector", "timeline": "SceneCut", "playOnAwake": true,
+      "extrapolationMode": "Hold", "bindings": [{"streamName": "Sign", "target": {"ref": "sign"}}],
+      "signals": [{"name": "Ding", "onSignal": [{"target": {"ref": "bell"}, "operation": "SetActive", "argument": true}]}]}]}
+  ]})");
+  auto* d = FindPath("Director")->GetComponent<PlayableDirector>();
+  ASSERT_EQ(d->state(), PlayState::Playing);
+  StepSeconds(0.75);
+  EXPECT_TRUE(FindPath("Sign")->ActiveSelf());
+  EXPECT_FALSE(FindPath("Bell")->ActiveSelf());
+  StepSeconds(0.5);
+  EXPECT_TRUE(FindPath("Bell")->ActiveSelf());
+  StepSeconds(1.0);
+  EXPECT_FALSE(FindPath("Sign")->ActiveSelf());
+  EXPECT_EQ(d->state(), PlayState::Playing) << "held on the last frame";
+  EXPECT_EQ(d->time(), 2.0);
+}
+
+}  // namespace
