@@ -226,21 +226,14 @@ bool Animator::ResolveState(const std::string& name, int& layer, int& state) con
 // --- requests and queries -----------------------------------------------------------------------------
 
 void Animator::Play(const std::string& name, int layer, float normalizedTime) {
-  EnsureBound();
-  int state = -1;
-  if (!ResolveState(name, layer, state) || static_cast<size_t>(layer) >= layers_.size()) {
-    Warn("state " + name, GetGameObject().Name() + ": Animator has no state \"" + name + "\"");
-    return;
-  }
-  LayerRuntime& l = layers_[static_cast<size_t>(layer)];
-  l.hasRequest = true;
-  l.requestState = state;
-  l.requestDuration = 0;
-  l.requestOffset = normalizedTime;
-  l.requestNormalized = true;
+  Request(name, layer, 0, normalizedTime, true);
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& name, float seconds, int layer, float fixedTimeOffset) {
+  Request(name, layer, std::max(0.0f, seconds), fixedTimeOffset, false);
+}
+
+void Animator::Request(const std::string& name, int layer, float duration, float offset, bool normalized) {
   EnsureBound();
   int state = -1;
   if (!ResolveState(name, layer, state) || static_cast<size_t>(layer) >= layers_.size()) {
@@ -250,9 +243,9 @@ void Animator::CrossFadeInFixedTime(const std::string& name, float seconds, int 
   LayerRuntime& l = layers_[static_cast<size_t>(layer)];
   l.hasRequest = true;
   l.requestState = state;
-  l.requestDuration = std::max(0.0f, seconds);
-  l.requestOffset = fixedTimeOffset;
-  l.requestNormalized = false;
+  l.requestDuration = duration;
+  l.requestOffset = offset;
+  l.requestNormalized = normalized;
 }
 
 AnimatorStateInfo Animator::Info(int layerIndex, const Playing& p) const {

@@ -160,6 +160,8 @@ class Animator : public Behaviour {
   std::shared_ptr<AnimationClip> ResolveMotion(const std::string& motion);
   void Warn(const std::string& key, const std::string& line) const;
   int ParameterIndex(const std::string& name, AnimatorParameterType type) const;
+  // Queues a switch to a state by name, applied at the layer's next step (Play and cross-fades).
+  void Request(const std::string& name, int layer, float duration, float offset, bool normalized);
   bool ResolveState(const std::string& name, int& layer, int& state) const;
 
   void StepLayer(int layerIndex, float dt);
