@@ -7,10 +7,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -226,6 +228,68 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
       return a.material->renderQueue < b.material->renderQueue;
     return a.distance > b.distance;
   });
+}
+
+namespace {
+
+// Whether triangles `a` and `b` (three indices each) tile a rectangle holding the whole screen with
+// fully opaque colour.
+bool CoversScreen(const UiDrawList& list, const uint32_t* a, const uint32_t* b, float width, float height) {
+  const size_t count = list.vertices.size();
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const uint32_t* t : {a, b}) {
+    for (int k = 0; k < 3; ++k) {
+      if (t[k] >= count) return false;
+      const UiVertex& v = list.vertices[t[k]];
+      if (!(v.color.a >= 1.0f)) return false;
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+  }
+  if (lo.x > 0 || lo.y > 0 || hi.x < width || hi.y < height) return false;
+  // Corners numbered by bit 0 (right) and bit 1 (top); each triangle uses three distinct corners
+  // and leaves out one, and the two leave out opposite corners: then they meet on one diagonal and
+  // their union is the rectangle.
+  int missing[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    int used = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Vector2 p = list.vertices[(i ? b : a)[k]].position;
+      const bool left = p.x == lo.x, right = p.x == hi.x, bottom = p.y == lo.y, top = p.y == hi.y;
+      if (!(left || right) || !(bottom || top)) return false;
+      used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return false;
+    missing[i] = std::countr_zero(static_cast<unsigned>(~used & 0xf));
+  }
+  return (missing[0] ^ missing[1]) == 3;
+}
+
+}  // namespace
+
+ScreenCover FrameBuilder::FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (size_t l = lists.size(); l-- > 0;) {
+    const UiDrawList* list = lists[l];
+    if (!list || list->worldSpace) continue;
+    const size_t indexCount = list->indices.size();
+    for (size_t c = list->commands.size(); c-- > 0;) {
+      const UiDrawCommand& cmd = list->commands[c];
+      if (cmd.texture) continue;
+      if (cmd.clipRect.z >= 0 && (cmd.clipRect.x > 0 || cmd.clipRect.y > 0 || cmd.clipRect.x + cmd.clipRect.z < w ||
+                                  cmd.clipRect.y + cmd.clipRect.w < h))
+        continue;
+      if (cmd.firstIndex >= indexCount) continue;
+      const uint32_t end = cmd.firstIndex +
+                           std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+      // Pairs of neighbouring triangles, the last first.
+      for (uint32_t i = end; i >= cmd.firstIndex + 6; i -= 3) {
+        const uint32_t* a = &list->indices[i - 6];
+        if (CoversScreen(*list, a, a + 3, w, h)) return {true, l, i - 6};
+      }
+    }
+  }
+  return {};
 }
 
 const Mesh* PosedOrSourceMesh(const Renderer& renderer) {

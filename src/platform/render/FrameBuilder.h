@@ -107,6 +107,17 @@ struct ShadowPlan {
   std::vector<const Renderer*> casters;  // inside the light's box, in registry order
 };
 
+struct UiDrawList;
+
+// Where the screen-space UI hides everything drawn before it: an untextured, fully opaque quad over
+// the whole screen (a fade at black, a solid menu background). Nothing under it can show, so the
+// screen's cameras and the UI before it need not be drawn at all.
+struct ScreenCover {
+  bool found = false;
+  size_t list = 0;          // in the lists as handed over (their drawing order)
+  uint32_t firstIndex = 0;  // in that list: drawing starts at the cover's first triangle
+};
+
 class FrameBuilder {
  public:
   // Casters further than this from the focus camera are left out of the shadow map.
@@ -135,6 +146,12 @@ class FrameBuilder {
   // surface of another size (a test's framebuffer) is given the aspect of that surface instead.
   static void BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
                         int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass);
+
+  // The last cover in screen-space `lists` (in drawing order, canvas pixels from the bottom left)
+  // over a `width` x `height` screen. Only a pair of triangles that tiles a rectangle over the
+  // whole screen counts, untextured, unclipped (or clipped outside the screen) and at full alpha
+  // on every corner; anything less (a dimmer, a fade on its way, a sprite) is not a cover.
+  static ScreenCover FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/UiDrawList.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -147,6 +148,87 @@ TEST_F(FrameBuilderTest, ShadowsFitTheCastersNearTheFocusCamera) {
   FrameBuilder::BuildPass(*camera, RenderWorld::Current(), RenderSettings::Current(), 1280, 720, false, true, pass);
   ASSERT_EQ(pass.opaque.size(), 1u);
   EXPECT_EQ(pass.opaque[0].flags, kSurfaceShadows);
+}
+
+// A quad from (x0, y0) to (x1, y1) as the UI writes one: corners 0 1 2 3 round from the bottom
+// left, triangles 0 1 2 and 2 3 0, one command of its own.
+struct QuadSpec {
+  float x0 = 0, y0 = 0, x1 = 1280, y1 = 720;
+  float alpha = 1;
+  bool textured = false;
+  Vector4 clip{0, 0, -1, -1};
+  std::vector<uint32_t> order{0, 1, 2, 2, 3, 0};
+};
+
+void AddQuad(UiDrawList& list, const QuadSpec& q) {
+  const auto base = static_cast<uint32_t>(list.vertices.size());
+  const Color c(0.1f, 0.2f, 0.3f, q.alpha);
+  list.vertices.push_back({{q.x0, q.y0}, {0, 0}, c});
+  list.vertices.push_back({{q.x1, q.y0}, {1, 0}, c});
+  list.vertices.push_back({{q.x1, q.y1}, {1, 1}, c});
+  list.vertices.push_back({{q.x0, q.y1}, {0, 1}, c});
+  UiDrawCommand cmd;
+  cmd.firstIndex = static_cast<uint32_t>(list.indices.size());
+  cmd.indexCount = static_cast<uint32_t>(q.order.size());
+  cmd.clipRect = q.clip;
+  if (q.textured) cmd.texture = std::make_shared<Texture>(2, 2);
+  for (uint32_t i : q.order) list.indices.push_back(base + i);
+  list.commands.push_back(cmd);
+}
+
+TEST(FrameBuilderCover, OnlyAnOpaqueUntexturedQuadOverTheWholeScreenCovers) {
+  struct Case {
+    const char* what;
+    QuadSpec quad;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"the screen exactly", {}, true},
+      {"larger than the screen", {.x0 = -50, .y0 = -10, .x1 = 1400, .y1 = 800}, true},
+      {"split along the other diagonal", {.order = {0, 1, 3, 1, 2, 3}}, true},
+      {"clipped outside the screen", {.clip = {0, 0, 1280, 720}}, true},
+      {"one pixel short", {.x1 = 1279}, false},
+      {"nearly opaque", {.alpha = 0.99f}, false},
+      {"a sprite", {.textured = true}, false},
+      {"clipped inside the screen", {.clip = {0, 0, 1280, 700}}, false},
+      // Two halves that overlap and leave a corner bare: 0 1 2 and 1 2 3 miss the bottom left.
+      {"two triangles that leave a corner", {.order = {0, 1, 2, 1, 2, 3}}, false},
+      {"one triangle twice", {.order = {0, 1, 2, 0, 1, 2}}, false},
+  };
+  for (const Case& c : cases) {
+    UiDrawList list;
+    AddQuad(list, {.x1 = 100, .y1 = 50});  // a button under it
+    AddQuad(list, c.quad);
+    const ScreenCover cover = FrameBuilder::FindScreenCover({&list}, 1280, 720);
+    EXPECT_EQ(cover.found, c.covers) << c.what;
+    if (c.covers) {
+      EXPECT_EQ(cover.list, 0u) << c.what;
+      EXPECT_EQ(cover.firstIndex, 6u) << c.what;
+    }
+  }
+}
+
+TEST(FrameBuilderCover, DrawingStartsAtTheLastCoverAndKeepsWhatLiesOverIt) {
+  UiDrawList hud, fade, pause, world;
+  AddQuad(hud, {});                       // a solid background, later hidden by the fade
+  AddQuad(hud, {.x1 = 100, .y1 = 50});
+  AddQuad(fade, {.x1 = 100, .y1 = 50});   // under the fade: hidden
+  AddQuad(fade, {});                       // the fade at black
+  AddQuad(fade, {.x0 = 500, .x1 = 700});  // over it: drawn
+  AddQuad(pause, {.alpha = 0.8f});         // a dimmer is no cover
+  world.worldSpace = true;
+  AddQuad(world, {});                      // world-space lists never cover the screen
+  const ScreenCover cover = FrameBuilder::FindScreenCover({&hud, &fade, &pause, &world}, 1280, 720);
+  ASSERT_TRUE(cover.found);
+  EXPECT_EQ(cover.list, 1u);
+  EXPECT_EQ(cover.firstIndex, 6u);
+
+  // Without any cover, nothing is skipped; an empty or broken list is passed over.
+  UiDrawList broken;
+  broken.indices = {0, 1, 2, 2, 3, 0};
+  broken.commands.push_back({nullptr, 0, 6});
+  EXPECT_FALSE(FrameBuilder::FindScreenCover({&pause, &broken, nullptr}, 1280, 720).found);
+  EXPECT_FALSE(FrameBuilder::FindScreenCover({}, 1280, 720).found);
 }
 
 }  // namespace
