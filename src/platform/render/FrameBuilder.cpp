@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingRoom.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
@@ -20,6 +21,29 @@ namespace engine {
 namespace {
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The screen rectangle (normalised device coordinates) around a box; the whole screen when any
+// corner lies at or behind the camera's plane, where projecting says nothing useful.
+Vector4 ScreenRect(const Matrix4& viewProj, const Vector3& lo, const Vector3& hi) {
+  Vector2 a(1e30f), b(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector4 p = viewProj * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+    if (p.w <= 1e-4f) return {-1, -1, 1, 1};
+    const Vector2 ndc(p.x / p.w, p.y / p.w);
+    a = glm::min(a, ndc);
+    b = glm::max(b, ndc);
+  }
+  return {std::max(a.x, -1.0f), std::max(a.y, -1.0f), std::min(b.x, 1.0f), std::min(b.y, 1.0f)};
+}
+
+bool RectsMeet(const Vector4& a, const Vector4& b) {
+  return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+bool Inside(const Bounds& outer, const Vector3& p) {
+  const Vector3 lo = outer.Min(), hi = outer.Max();
+  return p.x > lo.x && p.y > lo.y && p.z > lo.z && p.x < hi.x && p.y < hi.y && p.z < hi.z;
+}
 
 const Material& MaterialOf(const Renderer& r) {
   return r.sharedMaterial ? *r.sharedMaterial : DefaultMaterial();
@@ -168,6 +192,60 @@ PassLighting FrameBuilder::Lighting(const RenderWorld& scene, const RenderSettin
   return out;
 }
 
+std::vector<RoomView> FrameBuilder::ViewRooms(const RenderWorld& scene, const Vector3& cameraPos,
+                                              const Matrix4& viewProj) {
+  std::vector<RoomView> out;
+  for (const CullingRoom* room : scene.Rooms()) {
+    RoomView& view = out.emplace_back();
+    view.box = room->WorldBox();
+    view.cameraInside = Inside(view.box, cameraPos);
+    for (const RoomOpening& o : room->openings) {
+      RoomView::Opening& opening = view.openings.emplace_back();
+      opening.box = room->WorldOpening(o);
+      opening.screen = ScreenRect(viewProj, opening.box.Min(), opening.box.Max());
+      opening.onScreen = opening.screen.x <= opening.screen.z && opening.screen.y <= opening.screen.w;
+    }
+  }
+  return out;
+}
+
+bool FrameBuilder::SeenPastRooms(const std::vector<RoomView>& rooms, const Bounds& box, const Vector3& cameraPos,
+                                 const Matrix4& viewProj) {
+  const Vector3 lo = box.Min(), hi = box.Max();
+  for (const RoomView& room : rooms) {
+    const Vector3 rlo = room.box.Min(), rhi = room.box.Max();
+    const bool inside = lo.x >= rlo.x && lo.y >= rlo.y && lo.z >= rlo.z && hi.x <= rhi.x && hi.y <= rhi.y &&
+                        hi.z <= rhi.z;
+    const bool outside = hi.x <= rlo.x || hi.y <= rlo.y || hi.z <= rlo.z || lo.x >= rhi.x || lo.y >= rhi.y ||
+                         lo.z >= rhi.z;
+    // Across the walls, or on the camera's side of them: the walls hide nothing of it.
+    if (!inside && !outside) continue;
+    if (inside == room.cameraInside) continue;
+    // A point seen through an opening lies on the line of sight past where it enters the opening:
+    // only the part of the box beyond the opening's near face, from the camera, can show in it.
+    bool seen = false;
+    for (const RoomView::Opening& o : room.openings) {
+      if (!o.onScreen) continue;
+      const Vector3 olo = o.box.Min(), ohi = o.box.Max();
+      const Vector3 e = o.box.extents;
+      const int axis = e.x <= e.y && e.x <= e.z ? 0 : (e.y <= e.z ? 1 : 2);  // across the wall
+      Vector3 plo = lo, phi = hi;
+      if (cameraPos[axis] < olo[axis]) {
+        plo[axis] = std::max(plo[axis], olo[axis]);
+      } else if (cameraPos[axis] > ohi[axis]) {
+        phi[axis] = std::min(phi[axis], ohi[axis]);
+      }
+      if (plo[axis] > phi[axis]) continue;
+      if (RectsMeet(ScreenRect(viewProj, plo, phi), o.screen)) {
+        seen = true;
+        break;
+      }
+    }
+    if (!seen) return false;
+  }
+  return true;
+}
+
 void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
                              int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass) {
   pass.camera = &camera;
@@ -188,12 +266,18 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
   pass.opaque.clear();
   pass.blended.clear();
   pass.culled = 0;
+  pass.roomCulled = 0;
+  const std::vector<RoomView> rooms = ViewRooms(scene, pass.cameraPos, pass.viewProj);
   for (const Renderer* r : scene.Renderers()) {
     if (!r->IsVisible()) continue;
     if (!(pass.cullingMask & (1u << r->GetGameObject().Layer()))) continue;
     const Bounds b = r->WorldBounds();
     if (!BoxVisible(pass.planes, b)) {
       ++pass.culled;
+      continue;
+    }
+    if (!rooms.empty() && !SeenPastRooms(rooms, b, pass.cameraPos, pass.viewProj)) {
+      ++pass.roomCulled;
       continue;
     }
     const Material& m = MaterialOf(*r);

@@ -94,7 +94,21 @@ struct CameraPass {
   // Opaque: by program, then near to far, then material. Blended: by render queue, then far to near.
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
-  int culled = 0;
+  int culled = 0;      // out of the frustum
+  int roomCulled = 0;  // on the other side of a room's walls, seen through none of its openings
+};
+
+// What a camera can see past a room's walls this frame: the room's box, whether the camera is in
+// it, and each opening with the part of the screen it covers.
+struct RoomView {
+  struct Opening {
+    Bounds box;
+    Vector4 screen{-1, -1, 1, 1};  // min x, min y, max x, max y in normalised device coordinates
+    bool onScreen = true;
+  };
+  Bounds box;
+  bool cameraInside = false;
+  std::vector<Opening> openings;
 };
 
 // The sun's shadow map for one frame, fitted around the casters near a focus camera.
@@ -140,6 +154,13 @@ class FrameBuilder {
   static PassLighting Lighting(const RenderWorld& scene, const RenderSettings& settings, const Vector3& cameraPos);
   // A display (sRGB) colour in linear light, as the surface programs light with it.
   static Vector3 Linear(const Color& c);
+
+  // Each enabled room as the pass's camera (at `cameraPos`, through `viewProj`) sees it.
+  static std::vector<RoomView> ViewRooms(const RenderWorld& scene, const Vector3& cameraPos, const Matrix4& viewProj);
+  // False when `box` lies wholly on the other side of a room's walls from the camera and none of the
+  // room's openings can show any of it. Conservative: true whenever it cannot tell.
+  static bool SeenPastRooms(const std::vector<RoomView>& rooms, const Bounds& box, const Vector3& cameraPos,
+                            const Matrix4& viewProj);
 
   // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels.
   // `fitToTarget`: the camera's own maths sizes itself by the screen; a screen camera drawn into a

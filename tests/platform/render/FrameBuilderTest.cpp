@@ -6,6 +6,7 @@
 
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingRoom.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -148,6 +149,68 @@ TEST_F(FrameBuilderTest, ShadowsFitTheCastersNearTheFocusCamera) {
   FrameBuilder::BuildPass(*camera, RenderWorld::Current(), RenderSettings::Current(), 1280, 720, false, true, pass);
   ASSERT_EQ(pass.opaque.size(), 1u);
   EXPECT_EQ(pass.opaque[0].flags, kSurfaceShadows);
+}
+
+// A shop like the game's: a 12 x 3.2 x 10 m room whose front wall (z = -5) has a doorway in the
+// middle and a window on each side; the street lies beyond the front wall.
+class RoomCullingTest : public FrameBuilderTest {
+ protected:
+  RoomCullingTest() {
+    GameObject* g = world().CreateGameObject("Shop");
+    room = g->AddComponent<CullingRoom>();
+    room->center = {0, 1.6f, 0};
+    room->size = {12, 3.2f, 10};
+    room->openings = {{{0, 1.25f, -5}, {3, 2.5f, 0.2f}}, {{-3.65f, 1.6f, -5}, {2.7f, 1.4f, 0.2f}},
+                      {{3.65f, 1.6f, -5}, {2.7f, 1.4f, 0.2f}}};
+  }
+  void Look(const Vector3& from, const Vector3& at) {
+    Transform& t = camera->GetTransform();
+    t.SetPosition(from);
+    t.SetRotation(math::LookRotation(glm::normalize(at - from), math::Up()));
+  }
+  CullingRoom* room = nullptr;
+};
+
+TEST_F(RoomCullingTest, FromInsideTheOutsideShowsOnlyThroughTheOpenings) {
+  Box("Counter", {0, 0.5f, 2});                 // in the room
+  Box("Beyond the door", {0, 1, -12});          // in line with the doorway
+  Box("Beyond the wall", {-1.8f, 6, -12});  // above what the door and the windows show
+  Box("Behind the back wall", {0, 1, 9});       // the camera looks away from the openings
+  MeshRenderer* ground = Box("Ground across", {0, -0.5f, 0});  // under the floor and out to the street
+  ground->GetTransform().SetLocalScale({80, 1, 80});
+  Look({0, 1.6f, 3}, {0, 1.6f, -10});
+  const CameraPass pass = Build();
+  EXPECT_EQ(Names(pass.opaque), (std::vector<std::string>{"Counter", "Ground across", "Beyond the door"}));
+  EXPECT_EQ(pass.roomCulled, 1);  // the box behind the wall; the one behind the back wall is out of view
+  EXPECT_EQ(pass.culled, 1);
+
+  // Switched off, the room hides nothing.
+  room->SetEnabled(false);
+  EXPECT_EQ(Build().opaque.size(), 4u);
+}
+
+TEST_F(RoomCullingTest, FromOutsideTheInsideShowsOnlyThroughTheOpenings) {
+  Box("Table by the window", {3.65f, 1.0f, -3.5f});
+  Box("Till by the door", {0.2f, 1.0f, -2});
+  // Tucked up behind the pier beside the door, above what the door shows.
+  Box("Shelf behind the wall", {-2.1f, 3.0f, -4.3f})->GetTransform().SetLocalScale(Vector3(0.4f));
+  Box("Tree on the street", {2, 1, -9});
+  Look({0, 1.6f, -12}, {0, 1.6f, 0});
+  CameraPass pass = Build();
+  EXPECT_EQ(Names(pass.opaque),
+            (std::vector<std::string>{"Tree on the street", "Table by the window", "Till by the door"}));
+  EXPECT_EQ(pass.roomCulled, 1);
+
+  // Standing in the doorway, the opening spans the whole view: nothing is left out.
+  Look({0, 1.6f, -5.0f}, {0, 1.6f, 0});
+  pass = Build();
+  EXPECT_EQ(pass.roomCulled, 0);
+  // From beside the shop, level with its inside, the openings face away: nothing inside can show,
+  // while the street around the camera still does.
+  Look({9, 1.6f, -2}, {0, 1.6f, -2});
+  pass = Build();
+  EXPECT_EQ(Names(pass.opaque), std::vector<std::string>{"Tree on the street"});
+  EXPECT_EQ(pass.roomCulled, 3);
 }
 
 // A quad from (x0, y0) to (x1, y1) as the UI writes one: corners 0 1 2 3 round from the bottom

@@ -324,7 +324,7 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
   FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
                           fitToTarget, shadow_.on, pass);
   pass.stamp = ++passStamp_;
-  stats_.culled += pass.culled;
+  stats_.culled += pass.culled + pass.roomCulled;
   const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.width, h = pass.viewport.height;
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
