@@ -21,10 +21,6 @@ namespace {
 
 class HudShortcutsTest : public bctest::WorldFixture {
  protected:
-  ~HudShortcutsTest() override {
-    Time::SetTimeScale(1);
-    Input::SetMouseAsTouch(false);
-  }
   void Open(int unlocked = 1) {
     PrefKeys::Write(PrefKeys::UnlockLevel, unlocked);
     PrefKeys::Write(PrefKeys::Activity, 1);  // a day without the opening letter

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-World* World::current_ = nullptr;
 uint32_t World::nextSerial_ = 1;
 
 namespace detail {
@@ -54,7 +53,7 @@ void World::AddDefaultSystem(void (*factory)(World&)) {
 }
 
 World::World() : serial_(nextSerial_++) {
-  current_ = this;
+  Services::SetCurrent(&services_);
   keptScene_ = CreateScene("DontDestroyOnLoad", -1);
   for (auto factory : DefaultSystems()) factory(*this);
 }
@@ -62,21 +61,21 @@ World::World() : serial_(nextSerial_++) {
 World::~World() {
   // Tear down without lifecycle hooks: routines first (their frames may hold handles), then objects.
   routines_.DestroyAll();
-  World* previous = current_;
-  current_ = this;
+  Services* previous = Services::SetCurrent(&services_);
   // Each game object owns its components only; every object is freed once here.
   for (GameObject* g : objects_) delete g;
   objects_.clear();
   slots_.ClearValues();
   systems_.clear();
-  current_ = previous == this ? nullptr : previous;
+  Services::SetCurrent(previous == &services_ ? nullptr : previous);
 }
 
 World& World::Current() {
-  assert(current_ && "no world exists");
-  return *current_;
+  World* w = Services::Current().GetWorld();
+  assert(w && "no world exists");
+  return *w;
 }
-World* World::CurrentOrNull() { return current_; }
+World* World::CurrentOrNull() { return Services::Current().GetWorld(); }
 
 void World::Register(Object& o) {
   const auto key = slots_.Insert(&o);
