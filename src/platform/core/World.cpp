@@ -117,13 +117,33 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   return out;
 }
 
-GameObject* World::FindByPath(std::string_view path) const {
+namespace {
+
+// The object at `path` when `root` is where it starts: the root itself for its bare name, else the
+// descendant at the rest of the path. Null when the root is not the one or lacks the rest.
+GameObject* AtPathFrom(GameObject& root, std::string_view path) {
   const size_t slash = path.find('/');
-  const std::string_view rootName = path.substr(0, slash);
+  if (root.IsBeingDestroyed() || root.Name() != path.substr(0, slash)) return nullptr;
+  if (slash == std::string_view::npos) return &root;
+  Transform* t = root.GetTransform().Find(path.substr(slash + 1));
+  return t ? &t->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+GameObject* World::FindByPath(std::string_view path) const {
   for (GameObject* g : objects_) {
-    if (!g || g->destroyPending_ || g->transform_->Parent() || g->name_ != rootName) continue;
-    if (slash == std::string_view::npos) return g;
-    if (Transform* t = g->transform_->Find(path.substr(slash + 1))) return &t->GetGameObject();
+    if (!g || g->GetTransform().Parent()) continue;
+    if (GameObject* found = AtPathFrom(*g, path)) return found;
+  }
+  return nullptr;
+}
+
+GameObject* World::FindByPath(const std::vector<Ref<GameObject>>& roots, std::string_view path) {
+  for (const Ref<GameObject>& root : roots) {
+    GameObject* g = root.Get();
+    if (!g) continue;
+    if (GameObject* found = AtPathFrom(*g, path)) return found;
   }
   return nullptr;
 }

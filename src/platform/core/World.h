@@ -91,6 +91,9 @@ class World {
   // The object at a path of names from a root ("Shop/Counter"), inactive ones included: the first
   // root of that name, in creation order, that has the rest of the path. Null when none has.
   GameObject* FindByPath(std::string_view path) const;
+  // The same search among the given roots only, in their order (a file being read names its own
+  // objects, not those of scenes loaded before it).
+  static GameObject* FindByPath(const std::vector<Ref<GameObject>>& roots, std::string_view path);
   // Every live game object in creation order (the array may hold nulls for freed slots).
   const std::vector<GameObject*>& AllObjects() const { return objects_; }
   size_t ObjectCount() const;
