@@ -92,6 +92,8 @@ def customer(gender, hairs):
                       {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
         "components": [
             {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
+            # A soft shadow at the feet, at every quality level.
+            {"type": "BlobShadow", "radius": 0.36, "strength": 0.5},
             {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
              "Timer": {"ref": f"{root}Timer"}},
             {"type": "CustomizorAi", "Hairs": [{"ref": f"{root}Hair{i}"} for i in range(len(hairs))],
@@ -123,6 +125,7 @@ def patty_in_hand():
         {"type": "BoxCollider", "size": [0.06, 0.26, 0.26]},
         {"type": "Rigidbody", "mass": 0.2, "isKinematic": True, "constraints": "FreezeRotation"},
         {"type": "CategoryDefiner", "ObjectCategory": "Cutlet"},
+        {"type": "BlobShadow", "radius": 0.16},
         {"type": "CutletBaking", "Definer": {"ref": "pattyTemplate"}, "rb": {"ref": "pattyTemplate"},
          "colorBeforeBaking": PATTY_RAW, "MildBake": PATTY_HALF, "colorAfterBaking": PATTY_DONE},
     ], [mesh("Mesh", (0, 0, 0), (0.24, 0.05, 0.24), PATTY_RAW, "cylinder", rot=(0, 0, 90))],
@@ -134,6 +137,7 @@ def cheese_in_hand():
     return layered(obj("Cheese Slice", [
         {"type": "BoxCollider", "size": [0.2, 0.2, 0.03]},
         {"type": "CategoryDefiner", "ObjectCategory": "Cheese"},
+        {"type": "BlobShadow", "radius": 0.14},
     ], [mesh("Mesh", (0, 0, 0), (0.2, 0.02, 0.2), CHEESE, rot=(-90, 0, 0))], id="cheeseTemplate"), HELD)
 
 
@@ -141,6 +145,7 @@ def spinach_in_hand():
     return layered(obj("Spinach", [
         {"type": "BoxCollider", "size": [0.22, 0.05, 0.22]},
         {"type": "CategoryDefiner", "ObjectCategory": "Spinach"},
+        {"type": "BlobShadow", "radius": 0.14},
     ], [mesh("Leaf", (0, 0, 0), (0.22, 0.03, 0.2), LETTUCE, "sphere"),
         mesh("Leaf2", (0.03, 0.015, 0.02), (0.18, 0.025, 0.16), "#4aa23a", "sphere")], id="spinachTemplate"), HELD)
 
@@ -149,6 +154,7 @@ def bun_in_hand():
     return layered(obj("Bun", [
         {"type": "BoxCollider", "size": [0.22, 0.1, 0.22]},
         {"type": "CategoryDefiner", "ObjectCategory": "Buns"},
+        {"type": "BlobShadow", "radius": 0.15},
     ], [mesh("Mesh", (0, 0, 0), (0.2, 0.1, 0.2), BUN, "sphere")], id="bunTemplate"), HELD)
 
 
@@ -157,6 +163,7 @@ def burger_box():
         {"type": "BoxCollider", "size": [0.34, 0.2, 0.3], "center": [0, 0.1, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": "Order"},
         {"type": "BurGerNowDeliver", "Category": {"ref": "burgerBoxTemplate"}},
+        {"type": "BlobShadow", "radius": 0.24},
     ], [
         mesh("Box", (0, 0.08, 0), (0.32, 0.16, 0.28), BOX_PAPER),
         mesh("Lid", (0, 0.175, 0), (0.33, 0.03, 0.29), BOX_PAPER),
@@ -169,6 +176,7 @@ def cash():
     return layered(obj("Cash", [
         {"type": "BoxCollider", "size": [0.36, 0.18, 0.26], "center": [0, 0.06, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": "cash"},
+        {"type": "BlobShadow", "radius": 0.2},
         {"type": "Outline", "color": MUSTARD, "width": 4},
         {"type": "PickCash", "Definer": {"ref": "cashTemplate"}, "Outline": {"ref": "cashTemplate"},
          "Hud": {"ref": "cashMarker"}},
