@@ -200,8 +200,10 @@ def dispenser(name, pos, category, pieces, template, id, size=(0.58, 0.8, 0.58),
 
 
 def kitchen():
-    patties = [mesh("Patty", (0, 0.02 + 0.05 * i, 0), (0.22, 0.04, 0.22), PATTY_RAW, "cylinder") for i in range(4)]
-    cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(5)]
+    # Each burger takes a patty and a slice off these stacks for good: enough for the busiest day
+    # with a couple of customers lost on the way.
+    patties = [mesh("Patty", (0, 0.02 + 0.045 * i, 0), (0.22, 0.04, 0.22), PATTY_RAW, "cylinder") for i in range(7)]
+    cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(7)]
     bowl = [mesh("Bowl", (0, 0.04, 0), (0.28, 0.08, 0.28), STEEL, "cylinder")] + [
         mesh("Leaves", (0, 0.1 + 0.02 * i, 0), (0.22 - 0.03 * i, 0.04, 0.2 - 0.03 * i), LETTUCE, "sphere") for i in range(3)]
     buns = [mesh("Basket", (0, 0.04, 0), (0.36, 0.08, 0.3), "#b9834f")] + [
@@ -390,10 +392,10 @@ def wire(scene):
             call("gamePlayManager", "BringTheFoodItemsHere", "GamePlayManager"),
         ]
     # The outcome panels show the day's figures when they open.
-    for panel, y in (("completePanel", -28), ("failedPanel", -10)):
+    for panel, y in (("completePanel", -26), ("failedPanel", -10)):
         p = _by_id(scene, panel)
         p["children"][0]["children"].append(
-            label("Summary", "", 24, ESPRESSO, r=rect(pos=(0, y), size=(580, 56)), id=f"{panel}Summary"))
+            label("Summary", "", 24, ESPRESSO, r=rect(pos=(0, y), size=(580, 48)), id=f"{panel}Summary"))
         p["components"] += [
             {"type": "DaySummary", "SummaryText": {"ref": f"{panel}Summary"}},
             {"type": "EventTriggers", "OnEnableEvent": [call(panel, "ShowSummary", "DaySummary")]},
