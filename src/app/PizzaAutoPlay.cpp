@@ -246,10 +246,12 @@ void PizzaAutoPlay::Plan() {
     Step pour;
     pour.name = "watch " + what + " pour";
     pour.expect = "it to tilt and pour into the mixer";
-    pour.done = [d] {
+    pour.done = [this, d] {
       DragObject* o = d.dragObject.Get();
       PouringSystem* p = o ? o->GetComponent<PouringSystem>() : nullptr;
-      return p && p->isPouring;
+      if (!p || !p->isPouring) return false;
+      if (pourSeen_ < 0) pourSeen_ = now_;
+      return now_ - pourSeen_ > 1.2;  // well into the pour
     };
     if (i == 0) pour.shot = "pizza-pouring";
     steps_.push_back(pour);
@@ -395,6 +397,12 @@ void PizzaAutoPlay::Plan() {
     return !dough || (frame_ > 0 && dough->Parent() != CarryPoint());
   };
   steps_.push_back(walk);
+  Step offered;
+  offered.name = "watch the pizza go onto the oven's table";
+  offered.expect = "the oven's Bake button";
+  offered.done = [ovenRef] { return ovenRef && ovenRef->OvenButton && Grown(&ovenRef->OvenButton->GetGameObject(), 1.0f, 0.99f); };
+  offered.shot = "pizza-oven";
+  steps_.push_back(offered);
   Step bake;
   bake.name = "tap Bake";
   bake.expect = "the pizza to go into the oven";
@@ -405,7 +413,6 @@ void PizzaAutoPlay::Plan() {
     return TapWidget(frame, b ? &b->GetGameObject() : nullptr);
   };
   bake.done = [ovenRef] { return !ovenRef || (ovenRef->cookedPizza && ovenRef->cookedPizza->ActiveSelf()); };
-  bake.shot = "pizza-oven";
   steps_.push_back(bake);
   Step out;
   out.name = "watch the pizza come out of the oven";
@@ -446,6 +453,7 @@ std::string PizzaAutoPlay::Frame(double now, const std::function<void(const std:
     ++at_;
     stepStart_ = -1;
     readySince_ = -1;
+    pourSeen_ = -1;
     return {};
   }
   if (now_ - stepStart_ > s.timeout) {

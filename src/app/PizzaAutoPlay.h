@@ -56,6 +56,7 @@ class PizzaAutoPlay {
   double stepStart_ = -1;
   double readySince_ = -1;
   double answerFrom_ = 0;
+  double pourSeen_ = -1;
   int frame_ = 0;
   bool gestureOver_ = false;
   bool mouseDown_ = false;

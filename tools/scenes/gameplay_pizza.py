@@ -432,9 +432,9 @@ def screen():
         banner("RollingHint", "Drag the rolling pin up and down", "rollingHint"),
         banner("LadleHint", "Drag the ladle onto the dough", "ladleHint"),
         spread,
-        obj("ProgressPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("#2b223399", raycast=False)], id="progressPanel",
-            active=False),
-        progress_text,
+        # The text drops away inside the panel, and goes with it.
+        obj("ProgressPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("#2b223399", raycast=False)], [progress_text],
+            id="progressPanel", active=False),
         big_button("MixButton", "mixButton", MINT, "MIX"),
         big_button("StopButton", "stopButton", TOMATO, "STOP"),
         pointer("MixPointer", "mixPointer"),
