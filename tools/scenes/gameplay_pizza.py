@@ -480,7 +480,7 @@ def objects():
         obj("SoundsManager", [{"type": "SoundsManager", "audioSource": ref("pizzaSounds", "AudioSource")},
                               {"type": "AudioSource"}], id="pizzaSounds"),
         room(),
-        obj("PlayerStart", [], transform=t(PLAYER_START), id="pizzaPlayerStart"),
+        obj("KitchenStart", [], transform=t(PLAYER_START), id="pizzaPlayerStart"),
         *cameras(),
         obj("Ingredients", [], [container(i, *c) for i, c in enumerate(CONTAINERS)]),
         obj("PourZones", [], [pour_zone(i, c[0], c[1], c[2]) for i, c in enumerate(CONTAINERS)]),
@@ -497,12 +497,14 @@ def objects():
     ]
 
 
-def peel():
-    """On the player's carry point: the peel slides in under the pizza (local z to -0.562) as it is handed over;
-    the pizza sits at (0.707, 0, 0.496) there."""
+def peel(carry):
+    """Beside the player's carry point (a child there would fill the hand), in its frame: the peel slides
+    in under the pizza (local z to -0.562) as it is handed over; the pizza sits at (0.707, 0, 0.496)
+    from the carry point."""
+    x, y, z = carry
     return obj("PeelMount", [], [
         model("PizzaPeel", "PizzaPeel", id="pizzaPeel", active=False),
-    ], transform=t((0.707, -0.016, 0.496 + 0.562)))
+    ], transform=t((x + 0.707, y - 0.016, z + 0.496 + 0.562)))
 
 
 def _walk(objs):
@@ -519,7 +521,9 @@ def wire(scene):
     act = _by_id(scene, f"activity{PIZZA_ACTIVITY}")
     act.setdefault("children", []).extend(objects())
     act["components"][0]["PlayerInitPosition"] = ref("pizzaPlayerStart")
-    _by_id(scene, "parentPos").setdefault("children", []).append(peel())
+    carry = _by_id(scene, "parentPos")
+    eye = next(o for o in _walk(scene["objects"]) if carry in o.get("children", []))
+    eye["children"].append(peel(carry["transform"]["position"]))
     for o in _walk(scene["objects"]):
         comps = o.get("components", [])
         if any(c.get("type") == "GameManager" for c in comps):
