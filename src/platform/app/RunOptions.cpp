@@ -3,6 +3,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/device/Application.h"
+#include "platform/device/NativeDialog.h"
 
 #include <cerrno>
 #include <cmath>
@@ -223,6 +224,9 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
 void ApplyRunOptions(const RunOptions& options) {
   Audio::Configure({.useDevice = !options.headless});
   Application::Configure({.launchesBrowser = !options.headless && !options.offscreen});
+  // A real dialog waits for a person: never in runs that play by themselves or have no window.
+  NativeDialog::SetInteractive(!options.headless && !options.offscreen && !options.autoplay && !options.seconds &&
+                               !options.frames);
 }
 
 }  // namespace engine
