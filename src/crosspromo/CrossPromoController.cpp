@@ -145,9 +145,19 @@ Routine CrossPromoController::HandleResponseFromOldFile() {
   }
   descriptor = ParseResponse(text);
   if (descriptor.AppsCount <= 0) co_return;
-  for (const AppItem& item : descriptor.Items) {
-    // The pictures of the earlier run are expected on disk; an id that cannot name one is skipped.
-    if (Utils::IsSafeId(item.Id) && !isAppInstalled(item.Id)) Apps.push_back(item);
+  for (int i = 0; i < descriptor.AppsCount; ++i) {
+    const AppItem item = descriptor.Items[static_cast<size_t>(i)];
+    // An id that cannot name a picture is skipped. The pictures of an earlier run were removed when
+    // it quit, so one that is not on disk is fetched again (the descriptor is still the cached one).
+    if (!Utils::IsSafeId(item.Id) || isAppInstalled(item.Id)) continue;
+    if (!IsFileReadable(Utils::GetImagePath(inHouse, item.Id))) {
+      const bool loaded = co_await downloadImage(i);
+      if (!loaded) {
+        DebugLog("CrossPromo: Failded to load image");
+        continue;
+      }
+    }
+    Apps.push_back(item);
   }
   if (ShowAdOnStart) ShowAd();
 }
@@ -219,6 +229,13 @@ void CrossPromoController::ShowAd() {
   if (!GetGameObject().ActiveInHierarchy()) return;
   if (ShowingAdRoutine) StopCoroutine(ShowingAdRoutine);
   ShowingAdRoutine = StartCoroutine(ShowingInhouseAd());
+}
+
+void CrossPromoController::ShowPictureAd() {
+  if (!GetGameObject().ActiveInHierarchy()) return;
+  if (ShowingAdRoutine) StopCoroutine(ShowingAdRoutine);
+  StopVideo();
+  ShowingAdRoutine = StartCoroutine(ShowingInhouseAd(true));
 }
 
 namespace {
@@ -340,7 +357,12 @@ Routine CrossPromoController::ShowingInhouseAd(bool pictureOnly) {
     if ((inHouse == InHouse::Icon || inHouse == InHouse::LevelAd) && animator) animator->SetEnabled(false);
   } else {
     if (Apps.empty()) co_return;
-    while (SelectedIndex == LastIndex && Apps.size() >= 2) {
+    if (inHouse == InHouse::LevelAd) {
+      // A tile always shows the app of its own index.
+      if (auto* tile = GetComponent<LevelsAdsHandler>(); tile && tile->InhouseIndex >= 0) SelectedIndex = tile->InhouseIndex;
+      if (SelectedIndex >= static_cast<int>(Apps.size())) co_return;
+    }
+    while (inHouse != InHouse::LevelAd && SelectedIndex == LastIndex && Apps.size() >= 2) {
       SelectedIndex = Random::Range(0, static_cast<int>(Apps.size()));
       if (SelectedIndex == LastIndex) co_await NextFrame();
     }
@@ -386,7 +408,9 @@ Routine CrossPromoController::ShowingInhouseAd(bool pictureOnly) {
         }
       }
     } else {
-      StartCoroutine(CloseCounter());
+      // A new show starts its own countdown; an earlier one would fight it over the close button.
+      if (closeRoutine_) StopCoroutine(closeRoutine_);
+      closeRoutine_ = StartCoroutine(CloseCounter());
       if (AppOpenAppName) {
         // The title panel goes with the video; a picture carries the app's name itself.
         Transform* parent = AppOpenAppName->GetTransform().Parent();

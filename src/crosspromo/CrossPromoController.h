@@ -99,6 +99,8 @@ class CrossPromoController : public engine::Behaviour {
   // --- display ------------------------------------------------------------------------------------
   // Shows the next app in the window (a new show replaces a running one).
   void ShowAd();
+  // The developer's ads panel: a show with the app's picture even when a video is ready.
+  void ShowPictureAd();
   // `pictureOnly`: the video of this show could not be played, so show the picture instead.
   engine::Routine ShowingInhouseAd(bool pictureOnly = false);
   // True when in-house ads are on, the format is Icon or later, the video list has an app and a
@@ -133,6 +135,7 @@ class CrossPromoController : public engine::Behaviour {
   engine::RoutineHandle ShowingAdRoutine;
   engine::RoutineHandle RefreshRoutine;
   engine::RoutineHandle m_Routine;
+  engine::RoutineHandle closeRoutine_;
   engine::ListenerConnection preparedListener_;
   engine::ListenerConnection failedListener_;
 };

@@ -127,6 +127,8 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
   d.video->framerate = AVRational{fps, 1};
   d.video->pix_fmt = AV_PIX_FMT_YUV420P;
   d.video->bit_rate = bitRate;
+  d.video->rc_max_rate = bitRate;
+  d.video->rc_buffer_size = bitRate;
   d.video->gop_size = fps;
   d.video->max_b_frames = 2;  // so the end of the file really needs the decoder flushed
   d.video->thread_count = 1;
