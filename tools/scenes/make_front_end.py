@@ -241,8 +241,10 @@ def splash():
 
 
 def level_button(k, name):
-    """A level card: day number and name on the face, dimmed with a lock until it is unlocked."""
+    """A level card: day number and name on the face under what the day serves (a burger, or the pizza
+    on the pizza day), dimmed with a lock until it is unlocked."""
     colors = [TOMATO_CARD, MUSTARD, TEAL, SKY_CARD]
+    dish = (pizza_icon if "Pizza" in name else burger_icon)("Dish", rect(pos=(0, 74), size=(54, 54)))
     return button(
         f"Level{k}",
         rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(-330 + 220 * k, 0), size=(200, 220)),
@@ -251,6 +253,7 @@ def level_button(k, name):
         caption_size=34,
         id=f"level{k}",
         locked_badge=True,
+        face_children=[dish],
     )
 
 
