@@ -1,6 +1,7 @@
 // Input state: raw events are queued, then folded into the frame's state with edges and phases.
 #include "platform/input/Input.h"
 
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -42,10 +43,8 @@ struct InputState {
   float horizontal = 0, vertical = 0;
 };
 
-InputState& St() {
-  static InputState s;
-  return s;
-}
+// One input state per world: a new world starts with nothing held.
+InputState& St() { return Services::Current().Get<InputState>(); }
 
 constexpr int kMouseFinger = 0;
 

@@ -1,6 +1,7 @@
 // The per-frame input state game code reads: touches with phases, the mouse, keys, virtual axes
 // and buttons. Filled at the start of each frame from events queued by the window backend or by
-// scripted input (tests, the automated player); both go through the same queue.
+// scripted input (tests, the automated player); both go through the same queue. The state is the
+// current world's own (see Services): a new world starts with nothing held and the mouse as a mouse.
 #pragma once
 
 #include <string_view>
