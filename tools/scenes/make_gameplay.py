@@ -12,6 +12,7 @@ import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
+import gameplay_ads  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -296,6 +297,7 @@ def gameplay():
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
+            *gameplay_ads.objects(),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *story.managers(),
             *cameras(),
