@@ -64,7 +64,12 @@ engine::RunHooks GameHooks() {
     AdDecisionLog::SetEcho(options.adsLog);
     engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
-    if (options.adsPanel || !options.adsShow.empty()) {
+#ifdef NDEBUG
+    const bool debugBuild = false;
+#else
+    const bool debugBuild = true;  // the panel opens from the pause panel
+#endif
+    if (options.adsPanel || !options.adsShow.empty() || debugBuild) {
       AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
       for (const std::string& show : options.adsShow) {
         const size_t at = show.rfind('@');
