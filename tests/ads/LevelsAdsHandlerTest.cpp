@@ -8,6 +8,8 @@
 #include "crosspromo/IH_VideoAdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "ServicesServer.h"
 
 namespace {
 
@@ -77,6 +79,36 @@ TEST_F(LevelsAdsHandlerTest, WithAdsRemovedEveryTileRemovesItself) {
   BuildList(3, 3);
   Step();
   EXPECT_TRUE(Tiles().empty());
+}
+
+TEST_F(LevelsAdsHandlerTest, TheMenusPromoTilesJoinTheLevelListOnceTheirPicturesArrive) {
+  ServicesServer server(std::string(BC_SOURCE_DIR) + "/tools/services/data");
+  ASSERT_GT(server.Start(), 0);
+  engine::Settings::SetOverride("services.json", "Base", server.BaseUrl());
+  BuildAdsLayer();
+  LoadScene("MainMenu");
+  engine::GameObject* list = FindPath("Canvas/LevelPanel/PromoTiles");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetTransform().ChildCount(), 4) << "the heading and three tiles";
+  FindPath("Canvas/LevelPanel")->SetActive(true);
+  Step();
+  EXPECT_EQ(list->GetTransform().ChildCount(), 1) << "the tiles wait out of the list";
+  ASSERT_TRUE(StepUntil([&] { return list->GetTransform().ChildCount() == 4 && engine::WebRequest::ActiveCount() == 0; }, 30));
+  for (int k = 0; k < 3; ++k) {
+    // (Each tile's place in the list is its own position; the order among the children is the order
+    // in which they came back.)
+    engine::GameObject* g = FindPath("Canvas/LevelPanel/PromoTiles/PromoTile" + std::to_string(k));
+    ASSERT_NE(g, nullptr) << "tile " << k << " is back in the list";
+    auto* tile = g->GetComponent<LevelsAdsHandler>();
+    EXPECT_EQ(tile->InhouseIndex, k) << "numbered in creation order";
+    auto* slot = tile->GetComponent<CrossPromoController>();
+    EXPECT_TRUE(slot->IsShowing);
+    EXPECT_EQ(slot->LastIndex, k) << "a tile shows the app of its own index";
+    ASSERT_TRUE(slot->PromoImage->sprite);
+    EXPECT_EQ(slot->PromoImage->sprite->GetTexture()->Width(), 512);
+  }
+  engine::WebRequest::AbortAll();
+  server.Stop();
 }
 
 }  // namespace
