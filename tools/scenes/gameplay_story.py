@@ -84,6 +84,9 @@ def continue_button():
 
 
 def managers():
-    return [obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
+    # The street around the shop comes in on top, from its own scene, behind the loading panel.
+    env = obj("EnvironmentSceneLoadManager", [{"type": "EnvironmentSceneLoadManager", "SceneName": "Street",
+                                               "Loading": {"ref": "loadingPanel"}}])
+    return [env, obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
                                      "dialogueText": {"ref": "dialogueLine"}, "DialogueBox": {"ref": "dialogueBox"},
                                      "continueButton": {"ref": "dialogueContinue"}}], id="dialogueManager")]

@@ -265,8 +265,6 @@ def gameplay():
     acts, entries = activities()
     return {
         "scene": "GamePlay",
-        # The street around the shop comes in on top, from its own scene.
-        "environment": ["Street"],
         "objects": [
             obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
             obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
