@@ -84,9 +84,10 @@ def continue_button():
 
 
 def managers():
-    # The street around the shop comes in on top, from its own scene, behind the loading panel.
-    env = obj("EnvironmentSceneLoadManager", [{"type": "EnvironmentSceneLoadManager", "SceneName": "Street",
-                                               "Loading": {"ref": "loadingPanel"}}])
+    # The street around the shop comes in on top, from its own scene. It arrives within the HUD's black
+    # start, which shows the loading panel until the cover clears, so the loader leaves that panel
+    # to the HUD (two owners would hide it early).
+    env = obj("EnvironmentSceneLoadManager", [{"type": "EnvironmentSceneLoadManager", "SceneName": "Street"}])
     return [env, obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
                                      "dialogueText": {"ref": "dialogueLine"}, "DialogueBox": {"ref": "dialogueBox"},
                                      "continueButton": {"ref": "dialogueContinue"}}], id="dialogueManager")]
