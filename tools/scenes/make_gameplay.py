@@ -309,5 +309,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", service.wire(gameplay()))
+                "activity per level of the menu's list, and the HUD.", story.wire(service.wire(gameplay())))
     print("wrote GamePlay.scene")

@@ -94,7 +94,8 @@ def passer_by(k, file, x, lane, first, wait):
     """A character with its own rigid body and capsule, walked by an AIController over the mesh (its
     agent on a child) and a PasserBy that sends it from end to end."""
     z = LANES[lane]
-    body = model("Body", file, (0, 0.1, 0), id=f"pbBody{k}")  # feet on the slabs, 10 cm above the ground
+    # Feet on the slabs, 10 cm above the ground; the rig faces a quarter turn left of the root.
+    body = model("Body", file, (0, 0.1, 0), (0, -90, 0), id=f"pbBody{k}")
     body["overrides"] = [{"type": "Animator", "controller": "Walker", "applyRootMotion": False},
                          {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}]
     return obj(f"PasserBy{k}", [
