@@ -1,11 +1,13 @@
 // The module registrations; new components register themselves with BC_REGISTER in their own .cpp.
 #include "app/Registration.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AutoPlayer.h"
 #include "shell/PrefKeys.h"
 #include "ads/AdDecisionLog.h"
+#include "ads/AdsTestPanel.h"
 #include "ads/AddIds.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/files/Settings.h"
@@ -62,6 +64,13 @@ engine::RunHooks GameHooks() {
     AdDecisionLog::SetEcho(options.adsLog);
     engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
+    if (options.adsPanel || !options.adsShow.empty()) {
+      AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
+      for (const std::string& show : options.adsShow) {
+        const size_t at = show.rfind('@');
+        panel->PressAt(show.substr(0, at), std::strtod(show.c_str() + at + 1, nullptr));
+      }
+    }
   };
   hooks.exitStatus = [autoplay, autoplayer] { return *autoplay ? autoplayer->ExitStatus() : 0; };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {

@@ -27,7 +27,8 @@ def owner(p="owner"):
         "model": "models/Owner.glb", "name": "Owner", "id": p, "transform": t(OWNER_POS, (0, 110, 0)),
         "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
                       {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
-        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": f"{p}Idle"}}],
+        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": f"{p}Idle"}},
+                       {"type": "BlobShadow", "radius": 0.36, "strength": 0.5}],
         "children": [
             obj("Idle", [{"type": "ActionTrigger", "ActionToPerform": "Idle", "Behavior": {"ref": p}}], id=f"{p}Idle"),
             obj("Talk", [{"type": "ActionTrigger", "ActionToPerform": "Talk", "Behavior": {"ref": p}}], id=f"{p}Talk"),
@@ -85,12 +86,11 @@ def continue_button():
 
 
 def managers():
-    timelines = obj("TimelineManager", [{"type": "TimelineManager"}], id="timelineManager")
     # The street around the shop comes in on top, from its own scene. It arrives within the HUD's black
     # start, which shows the loading panel until the cover clears, so the loader leaves that panel
     # to the HUD (two owners would hide it early).
     env = obj("EnvironmentSceneLoadManager", [{"type": "EnvironmentSceneLoadManager", "SceneName": "Street"}])
-    return [env, timelines, obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
+    return [env, obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
                                      "dialogueText": {"ref": "dialogueLine"}, "DialogueBox": {"ref": "dialogueBox"},
                                      "continueButton": {"ref": "dialogueContinue"}}], id="dialogueManager")]
 

@@ -12,6 +12,7 @@ import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
+import gameplay_pizza as pizza  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -221,12 +222,14 @@ def hud():
                          "controlsCardText", True, 20)
     complete = window("MissionComplete", "Day Complete!", [
         obj("Reward", [rect(pos=(0, 60), size=(520, 110)), image("#2b2233", "UI/Rounded", sliced=True, raycast=False)], [
-            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffd23f", "UI/Circle", raycast=False)]),
+            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffffff", "Icons/Coin", raycast=False)]),
             label("Earned", "$0", 52, "#ffd23f", "MiddleCenter", True, id="missionReward"),
         ], id="rewardPanel", active=False),
-        hud_button("Next", rect(pos=(-140, -120), size=(240, 80)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
-        hud_button("Home", rect(pos=(140, -120), size=(240, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
+        # From the top: the header, the cash, the day's figures (added by the service), Next and
+        # Home side by side, and Rate Us on its own row at the foot, each clear of the others.
+        hud_button("Next", rect(pos=(-140, -100), size=(240, 76)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
+        hud_button("Home", rect(pos=(140, -100), size=(240, 76)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
+        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(220, 50)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
     ], "completePanel")
     failed = window("MissionFailed", "Day Failed", [
@@ -309,5 +312,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", story.wire(service.wire(gameplay())))
+                "activity per level of the menu's list, and the HUD.", story.wire(pizza.wire(service.wire(gameplay()))))
     print("wrote GamePlay.scene")
