@@ -121,7 +121,7 @@ def pizza_order():
             transform=t((0.9, 1.5, -7.2)), id="pizzaClose"),
     ], id="pizzaCameras", active=False)
     cut = obj("PizzaOrderCut", [
-        {"type": "PlayableDirector", "timeline": "PizzaOrder", "bindings": [
+        {"type": "PlayableDirector", "timeline": "PizzaOrder", "extrapolationMode": "None", "bindings": [
             {"streamName": "Events", "target": {"ref": "pizzaCutEvents"}},
             {"streamName": "Customer", "target": {"ref": "pizzaCustomer"}},
             {"streamName": "CustomerBody", "target": {"ref": "pizzaCustomer", "component": "Animator"}},
@@ -186,7 +186,15 @@ def wire(scene):
     canvas["children"].insert(canvas["children"].index(_find(objs, lambda o: o.get("id") == "dialogueBox")), caption())
     day2 = _find(objs, lambda o: o.get("id") == "activity1")
     day2["children"] += pizza_order()
-    day2["components"][0]["OnInit"].append(call("pizzaOrderCut", "Play", "TimelineController"))
+    play = call("pizzaOrderCut", "Play", "TimelineController")
+    # The order is taken as the pizza task starts: the kitchen sets itself up behind the cut-scene,
+    # and the camera comes back to it when the cut-scene ends.
+    task = _find(day2["children"], lambda o: any(c.get("type") == "FlourMakingTaskHandler" for c in o.get("components", [])))
+    if task:
+        handler = next(c for c in task["components"] if c.get("type") == "FlourMakingTaskHandler")
+        handler.setdefault("OnStart", []).append(play)
+    else:
+        day2["components"][0]["OnInit"].append(play)
     last = _find(objs, lambda o: o.get("id") == "activity3")
     last["children"] += hand_over()
     act = last["components"][0]
