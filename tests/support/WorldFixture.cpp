@@ -18,7 +18,7 @@ WorldFixture::WorldFixture() {
   dataDir_ = made ? made : templ;
   engine::PersistentData::SetPath(dataDir_);
   engine::PlayerPrefs::Reload();
-  engine::Input::Reset();
+  engine::Input::ResetAll();
   engine::Screen::SetSize(1280, 720);
   engine::Log::StartCapture();
   // The same numbers for every test, in whatever order the tests run.

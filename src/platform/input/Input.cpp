@@ -225,6 +225,12 @@ void Input::Reset() {
   s.forward = before.forward;
 }
 
+void Input::ResetAll() {
+  const bool asTouch = St().mouseAsTouch;
+  St() = InputState();
+  St().mouseAsTouch = asTouch;
+}
+
 void Input::BeginFrame(float dt) {
   InputState& s = St();
   s.mouseDown.fill(false);

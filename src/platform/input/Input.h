@@ -100,8 +100,12 @@ class Input {
   static void QueueGamepadButton(GamepadButton button, bool down);
   // value: -1..1 for sticks (up and right positive), 0..1 for triggers.
   static void QueueGamepadAxis(GamepadAxis axis, float value);
-  // Forgets every held key, button and touch (a new world, a lost focus).
+  // Forgets every held key, button and touch (a new world, a lost focus). What is plugged in, the
+  // device in use, the walking keys and mouse-as-touch stay.
   static void Reset();
+  // Back to how the program starts: no pad, keys and mouse in use, the default walking keys
+  // (mouse-as-touch stays, as the command line set it). Tests start each case with it.
+  static void ResetAll();
   // Applies the queued events and computes this frame's edges and phases. Called by InputSystem
   // at the start of each frame.
   static void BeginFrame(float unscaledDelta);
