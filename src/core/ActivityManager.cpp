@@ -55,6 +55,13 @@ void ActivityManager::NexActivityUnlock() {
   if (PrefKeys::Read(PrefKeys::Activity) == PrefKeys::Read(PrefKeys::UnlockLevel)) PrefKeys::Add(PrefKeys::UnlockLevel, 1);
 }
 
+bool ActivityManager::HasLevel(int index) const {
+  for (const ActivityData& a : Activity) {
+    if (a.LevelIndex == index && a.m_Activity) return true;
+  }
+  return false;
+}
+
 void ActivityManager::Reflect(TypeBuilder<ActivityManager>& t) {
   t.Field("InitFromGameManager", &ActivityManager::InitFromGameManager)
       .Field("Activity", &ActivityManager::Activity)

@@ -28,6 +28,8 @@ class ActivityManager : public engine::Behaviour {
   void CurrentActivityFailed();
   // Completing the highest unlocked level unlocks the next one; replays unlock nothing.
   void NexActivityUnlock();
+  // Whether an activity of the scene plays level `index`.
+  bool HasLevel(int index) const;
 
   static void Reflect(engine::TypeBuilder<ActivityManager>& t);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/AdsManager.h"
+#include "core/ActivityManager.h"
 #include "core/ClassInstance.h"
 #include "core/Fading.h"
 #include "core/GameManager.h"
@@ -16,6 +17,7 @@
 #include "platform/files/Settings.h"
 #include "platform/tween/Tweens.h"
 #include "restaurant/GamePlayManager.h"
+#include "shell/PrefKeys.h"
 
 using namespace engine;
 
@@ -184,7 +186,21 @@ void UIManager::Resume() {
 
 void UIManager::Home() { StartCoroutine(LoadingScene("MainMenu")); }
 void UIManager::Restart() { StartCoroutine(LoadingScene("GamePlay")); }
-void UIManager::Next() { StartCoroutine(LoadingScene("GamePlay")); }
+void UIManager::Next() {
+  // Restart replays the day; Next plays the one after it once the day just won has unlocked it.
+  // After the last day there is none: Next goes back to the menu and its level list.
+  if (ActivityManager* levels = ActivityManager::Instance()) {
+    const int current = PrefKeys::Read(PrefKeys::Activity);
+    const bool unlocked = current < PrefKeys::Read(PrefKeys::UnlockLevel);
+    if (unlocked && levels->HasLevel(current + 1)) {
+      PrefKeys::Write(PrefKeys::Activity, current + 1);
+    } else if (unlocked) {
+      Home();
+      return;
+    }
+  }
+  StartCoroutine(LoadingScene("GamePlay"));
+}
 void UIManager::LoadScene(std::string str) { StartCoroutine(LoadingScene(std::move(str))); }
 void UIManager::RateUs() { Application::OpenURL(Settings::GetString("links.json", "RateUs", "")); }
 

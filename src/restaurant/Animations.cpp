@@ -28,7 +28,8 @@ Key KeyOf(const engine::GameObject* g) { return {g->WorldSerial(), g->Id().index
 void CrossFadeInFixedTime(engine::GameObject* object, const std::string& state, float seconds) {
   if (!object) return;
   States()[KeyOf(object)] = state;
-  if (engine::Animator* animator = object->GetComponentInChildren<engine::Animator>()) {
+  // A customer carries one animator per look and shows one of them: every active one follows.
+  for (engine::Animator* animator : object->GetComponentsInChildren<engine::Animator>()) {
     animator->CrossFadeInFixedTime(state, seconds);
   }
   engine::Log::Debug("animation: " + object->Name() + " -> " + state + " (" + std::to_string(seconds) + " s)");

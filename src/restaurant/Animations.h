@@ -11,7 +11,7 @@ class GameObject;
 
 namespace restaurant_anim {
 
-// Cross-fades the animator on `object` (or the first below it) to `state` over `seconds` (a duration,
+// Cross-fades the active animators on `object` and below it to `state` over `seconds` (a duration,
 // not a fraction of the state's length). Records the state for LastState; does nothing for a null object.
 void CrossFadeInFixedTime(engine::GameObject* object, const std::string& state, float seconds);
 // The state last asked of `object`, or "" when none was.

@@ -22,7 +22,7 @@ CookSponsor* CookManager::Station() const {
 }
 
 void CookManager::AllowCooking() {
-  if (OrderIsGoinOn > 4) return;
+  // Every order opens the station: a busy day goes on past its fifth customer.
   OrderIsGoinOn += 1;
   CookSponsor* station = Station();
   if (!station) return;

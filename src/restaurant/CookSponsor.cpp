@@ -72,6 +72,12 @@ void CookSponsor::SendHome() {
   if (CutletPick* c = PickerCutlet.Get()) c->ReturnBack();
 }
 
+CutletPick* CookSponsor::DispenserOf(GameObject& piece) const {
+  if (CutletBaking* patty = piece.GetComponent<CutletBaking>()) return patty->PickerCutletOnly.Get();
+  CutletPick* last = PickerCutlet.Get();
+  return last && last->SpawnObjectInHand.Get() == &piece ? last : nullptr;
+}
+
 void CookSponsor::Accept(CategoryDefiner& held) {
   World::Current().Destroy(&held.GetGameObject());
   ShowAt(Burger_needs, burgerStage, true);
@@ -127,7 +133,13 @@ void CookSponsor::CheckStages() {
     return;
   } else {
     if (stage.needs == Category_Of_Object::Cutlet || stage.needs == Category_Of_Object::Cheese) {
-      if (CutletPick* piece = held->GetGameObject().GetComponent<CutletPick>()) piece->NowDestroy();
+      if (CutletPick* piece = held->GetGameObject().GetComponent<CutletPick>()) {
+        piece->NowDestroy();
+      } else if (CutletPick* from = DispenserOf(held->GetGameObject())) {
+        // The hand copy of a patty or a cheese slice is used up: its stack loses the top piece
+        // (hidden since it was taken) for good, so the stack shrinks burger by burger.
+        from->NowDestroy();
+      }
     }
     Accept(*held);
     switch (stage.needs) {

@@ -68,6 +68,9 @@ class CookSponsor : public engine::Behaviour, public InterfaceHandler::BurgerInt
   CategoryDefiner* Held() const;
   void SendHome();
   void Accept(CategoryDefiner& held);
+  // The dispenser a hand piece was taken from (a patty remembers its own; a cheese slice is the
+  // last dispenser's hand copy), or null.
+  CutletPick* DispenserOf(engine::GameObject& piece) const;
   void Hint(const std::string& text);
   void Marker(bool on);
   bool closing_ = false;  // the box is on its way; further presses wait for the next burger

@@ -1,6 +1,9 @@
 // The gameplay scene's layout as a player meets it: the street loads on top of the shop, focus
 // shots reach their cameras without passing through a wall, and nobody can walk off the world.
 #include "core/CameraFocus.h"
+#include "core/UIManager.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
@@ -80,6 +83,38 @@ TEST_F(GameplayLayout, InvisibleWallsCloseTheWorldInEveryDirection) {
   const GameObject* front = FindPath("Street/WorldBounds/Front");
   ASSERT_NE(front, nullptr);
   EXPECT_GE(front->GetTransform().LocalScale().y, 3.0f);
+}
+
+// The day-complete window at a desktop size and a landscape phone's: its buttons and the day's
+// figures each have a place of their own, inside the screen.
+TEST_F(GameplayLayout, TheCompletePanelsButtonsAndFiguresDoNotOverlapOnDesktopOrPhone) {
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+  };
+  const auto box = [&](const std::string& name) {
+    GameObject* g = FindPath("HUD Canvas/MissionComplete/Window/" + name);
+    EXPECT_NE(g, nullptr) << name;
+    Vector3 c[4];
+    if (g) g->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+    return Box{name, c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  UIManager::Instance()->MissionComplete();
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 360}}) {
+    engine::Screen::SetSize(w, h);
+    StepSeconds(1);  // the panel pops in and lays out for the size
+    const std::vector<Box> boxes = {box("Next"), box("Home"), box("Rate"), box("Summary"), box("Reward")};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= w && a.y1 <= h) << a.name << " leaves the " << w << "x" << h << " screen";
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& b = boxes[j];
+        const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+        EXPECT_TRUE(apart) << a.name << " overlaps " << b.name << " at " << w << "x" << h;
+      }
+    }
+  }
+  engine::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -136,6 +136,33 @@ TEST_F(CookSponsorTest, TheRightItemsBuildTheBurgerLayerByLayer) {
   EXPECT_EQ(Hint(), "Pick up the Spinach!");
 }
 
+TEST_F(CookSponsorTest, APattyAndACheeseSliceUsedOnTheBurgerTakeTheirPiecesOffTheStacks) {
+  FryAPatty();
+  ASSERT_FALSE(HasFatalFailure());
+  CutletPick* stack = FindPath("Stack")->GetComponent<CutletPick>();
+  EXPECT_EQ(stack->Cutlets.size(), 2u) << "frying takes nothing off the stack yet";
+  station->burgerStage = 3;
+  UsePatty();
+  PressStation();
+  ASSERT_EQ(station->burgerStage, 4);
+  Step();
+  EXPECT_EQ(stack->Cutlets.size(), 1u) << "the stack is one patty lower";
+  EXPECT_EQ(FindPath("Stack/P1"), nullptr);
+  EXPECT_TRUE(FindPath("Stack/P0")->ActiveSelf()) << "the next patty shows on top";
+  // The next patty taken is the next piece down.
+  Use("Stack");
+  EXPECT_FALSE(FindPath("Stack/P0")->ActiveSelf());
+  hands->ParentPos->GetChild(0)->GetGameObject().GetComponent<CutletBaking>()->ReturnMeBack();
+  Step();
+  EXPECT_TRUE(FindPath("Stack/P0")->ActiveSelf()) << "a patty sent home keeps its piece";
+  // The cheese dispenser holds one slice: using it empties and removes the dispenser.
+  Use("Cheeses");
+  PressStation();
+  ASSERT_EQ(station->burgerStage, 5);
+  Step();
+  EXPECT_EQ(FindPath("Cheeses"), nullptr);
+}
+
 TEST_F(CookSponsorTest, TheLastPressClosesTheBunAndTheBoxGrowsInOneAndAHalfSecondsLater) {
   BuildToTheTop();
   PressStation();

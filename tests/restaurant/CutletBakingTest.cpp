@@ -102,13 +102,13 @@ TEST_F(CutletBakingTest, ASecondPattyTakenWhileTheFirstFriesIsTheOneTheFlipAndTh
   EXPECT_FALSE(first->HasBaked);
 }
 
-TEST_F(CutletBakingTest, TheSixthOrderOfASceneNoLongerOpensTheStation) {
-  for (int i = 0; i < 6; ++i) {
+TEST_F(CutletBakingTest, EveryOrderOpensTheStationPastTheFifthOfAScene) {
+  for (int i = 0; i < 7; ++i) {
     station->GetGameObject().SetActive(false);
     cook->AllowCooking();
-    EXPECT_EQ(station->GetGameObject().ActiveSelf(), i < 4) << "order " << i + 2;  // the first opened it already
+    EXPECT_TRUE(station->GetGameObject().ActiveSelf()) << "order " << i + 2;  // the first opened it already
   }
-  EXPECT_EQ(cook->OrderIsGoinOn, 5);
+  EXPECT_EQ(cook->OrderIsGoinOn, 8);
 }
 
 TEST_F(CutletBakingTest, UsingTheLastPieceOfADispenserRemovesTheDispenser) {

@@ -69,50 +69,56 @@ def path(name, points, id, color):
                [obj(f"P{i}", [], transform=t(p)) for i, p in enumerate(points)], id=id)
 
 
-def customer(gender, hairs):
-    """A customer template: the humanoid model (its animator plays "Walk" and "Talk"), hair looks to
-    draw from, and the waiting timer over the head."""
-    root = f"customer{gender}"
-    hair_objs = []
-    for i, (color, shape, pos, size) in enumerate(hairs):
-        hair_objs.append(obj(f"Hair{i}", [], [mesh("Hair", pos, size, color, shape)], id=f"{root}Hair{i}"))
-    # The bar faces the way the customer looks (+z): towards the counter and the player.
-    timer = obj("Timer", [], [
-        mesh("Back", (0, 0, 0), (0.72, 0.14, 0.03), ESPRESSO),
+# The looks of the character models (tools/art/make_characters.py), one template per gender draw:
+# CustomizorAi shows one of its template's looks on each customer. The owner's model is the owner's.
+LOOKS = {0: ["Customer1", "Customer3", "Customer4", "Customer5"], 1: ["Customer2", "Customer6"]}
+TIMER_HEIGHT = 1.98   # just over the tallest look's head, below the ceiling lamps seen from the counter
+
+
+def look(root, name):
+    # The rig looks along its -x: turned a quarter so the customer faces where it walks (+z). The
+    # path moves the customer; the clips only animate the body.
+    return {"model": f"models/{name}.glb", "name": name, "id": f"{root}{name}", "transform": t(), "active": False,
+            "overrides": [{"type": "Animator", "controller": "Customer", "applyRootMotion": False},
+                          {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}]}
+
+
+def waiting_timer(root):
+    """The bar over the customer's head: a dark frame, the fill that shrinks with the patience left
+    and a clock face. It turns to the camera so it reads from anywhere behind the counter: its +z
+    points away from the viewer, so its face is on -z and its -x end (the clock) on the left."""
+    return obj("Timer", [{"type": "FaceCamera"}], [
+        mesh("Back", (0, 0, 0), (0.8, 0.17, 0.03), ESPRESSO),
         # Scaled along x by the share of waiting time left; its pivot is the bar's left end.
-        obj("Fill", [], [mesh("Bar", (0.32, 0, 0), (0.64, 0.09, 0.02), MINT)], transform=t((-0.32, 0, 0.02)),
+        obj("Fill", [], [mesh("Bar", (0.32, 0, 0), (0.64, 0.11, 0.02), MINT)], transform=t((-0.28, 0, -0.02)),
             id=f"{root}TimerFill"),
-        mesh("Clock", (-0.45, 0, 0.01), (0.14, 0.03, 0.14), CREAM, "cylinder", rot=(90, 0, 0)),
-    ], transform=t((0, 2.05, 0)), id=f"{root}Timer", active=False)
+        mesh("Clock", (-0.38, 0, -0.02), (0.2, 0.03, 0.2), CREAM, "cylinder", rot=(90, 0, 0)),
+        mesh("Hand", (-0.38, 0.035, -0.04), (0.025, 0.07, 0.01), ESPRESSO),
+    ], transform=t((0, TIMER_HEIGHT, 0)), id=f"{root}Timer", active=False)
+
+
+def customer(gender):
+    """A customer template: the looks to draw from (each a character model with its animator
+    playing "Walk", "Talk" and "Idle"), a blob shadow, a body the doors notice, and the waiting timer."""
+    root = f"customer{gender}"
+    looks = [look(root, name) for name in LOOKS[gender]]
     return {
-        "model": "models/Humanoid.glb", "name": f"Customer{gender}", "id": root, "transform": t(),
-        # The path moves the customer; the clips only animate the body.
-        # The model looks along its -x: turned a quarter so the customer faces where it walks (+z).
-        "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
-                      {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
+        "name": f"Customer{gender}", "id": root, "tag": "Customer", "layer": IGNORE_RAY, "transform": t(),
         "components": [
             {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
             {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
              "Timer": {"ref": f"{root}Timer"}},
-            {"type": "CustomizorAi", "Hairs": [{"ref": f"{root}Hair{i}"} for i in range(len(hairs))],
-             "Bodies": [{"ref": root, "path": "Armature/HumanoidBody"}]},
+            {"type": "CustomizorAi", "Hairs": [], "Bodies": [{"ref": f"{root}{name}"} for name in LOOKS[gender]]},
+            {"type": "BlobShadow", "radius": 0.38},
+            # What the door volumes notice (a trigger: it pushes nobody and the aim ray passes it).
+            {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.25, "height": 1.7, "center": [0, 0.85, 0]},
         ],
-        "children": hair_objs + [timer],
+        "children": looks + [waiting_timer(root)],
     }
 
 
 def customers():
-    men = customer(0, [
-        ("#3b2a2f", "sphere", (0, 1.7, -0.02), (0.26, 0.12, 0.27)),
-        ("#8e5b3a", "box", (0, 1.71, 0.0), (0.24, 0.07, 0.25)),
-        (TOMATO, "cylinder", (0, 1.74, 0), (0.27, 0.07, 0.27)),   # a cap
-    ])
-    women = customer(1, [
-        ("#5d3a1a", "sphere", (0, 1.66, -0.05), (0.3, 0.28, 0.28)),
-        ("#f5d76e", "sphere", (0, 1.68, -0.04), (0.29, 0.24, 0.29)),
-        ("#2c2c2c", "capsule", (0, 1.55, -0.1), (0.24, 0.42, 0.16)),
-    ])
-    return [men, women]
+    return [customer(0), customer(1)]
 
 
 # --- kitchen -------------------------------------------------------------------------------------------
@@ -194,8 +200,10 @@ def dispenser(name, pos, category, pieces, template, id, size=(0.58, 0.8, 0.58),
 
 
 def kitchen():
-    patties = [mesh("Patty", (0, 0.02 + 0.05 * i, 0), (0.22, 0.04, 0.22), PATTY_RAW, "cylinder") for i in range(4)]
-    cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(5)]
+    # Each burger takes a patty and a slice off these stacks for good: enough for the busiest day
+    # with a couple of customers lost on the way.
+    patties = [mesh("Patty", (0, 0.02 + 0.045 * i, 0), (0.22, 0.04, 0.22), PATTY_RAW, "cylinder") for i in range(7)]
+    cheeses = [mesh("Slice", (0, 0.01 + 0.022 * i, 0), (0.2, 0.018, 0.2), CHEESE, rot=(0, 9 * i, 0)) for i in range(7)]
     bowl = [mesh("Bowl", (0, 0.04, 0), (0.28, 0.08, 0.28), STEEL, "cylinder")] + [
         mesh("Leaves", (0, 0.1 + 0.02 * i, 0), (0.22 - 0.03 * i, 0.04, 0.2 - 0.03 * i), LETTUCE, "sphere") for i in range(3)]
     buns = [mesh("Basket", (0, 0.04, 0), (0.36, 0.08, 0.3), "#b9834f")] + [
@@ -384,10 +392,10 @@ def wire(scene):
             call("gamePlayManager", "BringTheFoodItemsHere", "GamePlayManager"),
         ]
     # The outcome panels show the day's figures when they open.
-    for panel, y in (("completePanel", -28), ("failedPanel", -10)):
+    for panel, y in (("completePanel", -26), ("failedPanel", -10)):
         p = _by_id(scene, panel)
         p["children"][0]["children"].append(
-            label("Summary", "", 24, ESPRESSO, r=rect(pos=(0, y), size=(580, 56)), id=f"{panel}Summary"))
+            label("Summary", "", 24, ESPRESSO, r=rect(pos=(0, y), size=(580, 48)), id=f"{panel}Summary"))
         p["components"] += [
             {"type": "DaySummary", "SummaryText": {"ref": f"{panel}Summary"}},
             {"type": "EventTriggers", "OnEnableEvent": [call(panel, "ShowSummary", "DaySummary")]},

@@ -50,8 +50,8 @@ def zone(name, pos, size, components, id=None):
     return o
 
 
-def trigger(name, pos, size, on_enter=(), on_exit=(), id=None):
-    return zone(name, pos, size, [{"type": "TriggerEvents", "TriggerTags": ["Player"],
+def trigger(name, pos, size, on_enter=(), on_exit=(), id=None, tags=("Player",)):
+    return zone(name, pos, size, [{"type": "TriggerEvents", "TriggerTags": list(tags),
                                    "OnTriggerEnterEvent": list(on_enter), "OnTriggerExitEvent": list(on_exit)}], id)
 
 
@@ -158,6 +158,9 @@ def bin_object():
     ], transform=t((5.3, 0, -2.4)), id="bin")
 
 
+WHO_OPENS = ("Player", "Customer")
+
+
 def doors():
     """Two leaves on outer hinges in the doorway; they swing into the shop as the player comes in
     and out towards the street as they leave, and close a second after the player has gone."""
@@ -177,9 +180,10 @@ def doors():
         leaf("DoorLeft", -1.5, 1, "doorLeft"),
         leaf("DoorRight", 1.5, -1, "doorRight"),
         # Coming in from the street: both leaves swing into the shop; going out: towards the street.
-        trigger("Outside", (0, 1.1, -1.3), (3.0, 2.2, 1.6), swing(False, True), id="doorOutside"),
-        trigger("Inside", (0, 1.1, 1.3), (3.0, 2.2, 1.6), swing(True, False), id="doorInside"),
-        trigger("Around", (0, 1.1, 0), (3.4, 2.2, 5.0), on_exit=close),
+        # Customers open them too on their way to the till and out.
+        trigger("Outside", (0, 1.1, -1.3), (3.0, 2.2, 1.6), swing(False, True), id="doorOutside", tags=WHO_OPENS),
+        trigger("Inside", (0, 1.1, 1.3), (3.0, 2.2, 1.6), swing(True, False), id="doorInside", tags=WHO_OPENS),
+        trigger("Around", (0, 1.1, 0), (3.4, 2.2, 5.0), on_exit=close, tags=WHO_OPENS),
         # The first time in: what the day is about. The volume switches itself off.
         trigger("FirstTimeIn", (0, 1.1, 1.0), (3.0, 2.2, 0.6),
                 [call("gamePlayManager", "HandleTextHint", "GamePlayManager", " Carry The Boxes In And Stock The Shelves "),

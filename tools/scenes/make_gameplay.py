@@ -229,9 +229,11 @@ def hud():
             obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffd23f", "UI/Circle", raycast=False)]),
             label("Earned", "$0", 52, "#ffd23f", "MiddleCenter", True, id="missionReward"),
         ], id="rewardPanel", active=False),
-        hud_button("Next", rect(pos=(-140, -120), size=(240, 80)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
-        hud_button("Home", rect(pos=(140, -120), size=(240, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
-        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(200, 56)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
+        # From the top: the header, the cash, the day's figures (added by the service), Next and
+        # Home side by side, and Rate Us on its own row at the foot, each clear of the others.
+        hud_button("Next", rect(pos=(-140, -100), size=(240, 76)), ORANGE, "Next", [ui_call("Next")], 32, sprite="UI/Rounded"),
+        hud_button("Home", rect(pos=(140, -100), size=(240, 76)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
+        hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(220, 50)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
         comforts.relaxed_note(),
     ], "completePanel")
