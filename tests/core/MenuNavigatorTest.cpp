@@ -194,7 +194,7 @@ TEST_F(GamepadHudTest, TheDayCompleteWindowSaysWhenTheDayWasPlayedRelaxed) {
   ui->MissionComplete();
   Step();
   EXPECT_TRUE(Shown("HUD Canvas/MissionComplete/Window/RelaxedNote"));
-  EXPECT_EQ(Text("HUD Canvas/MissionComplete/Window/RelaxedNote"), "Played in relaxed mode: no timers today");
+  EXPECT_EQ(Text("HUD Canvas/MissionComplete/Window/RelaxedNote/Text"), "Played in relaxed mode: no timers today");
 }
 
 }  // namespace

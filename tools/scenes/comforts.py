@@ -22,7 +22,7 @@ def settings_panel(owner):
     `owner`, which must stay active (the menu object, the HUD object)."""
     menu = lambda op, arg=None: [call(owner, op, "SettingsMenu", arg)]  # noqa: E731
     rows, keys = [], []
-    top, step = 196, 44
+    top, step = 172, 42
     for i, name in enumerate(SETTINGS):
         y = top - i * step
         rows.append(obj(f"Row{i}", [rect(pos=(-285, y), size=(540, 40))], [
@@ -48,14 +48,14 @@ def settings_panel(owner):
                 title("Title", "Settings", 44, r=fill()),
             ]),
             label("SoundAndView", "Sound, view and play", 26, P("Tomato"), bold=True,
-                  r=rect(pos=(-285, 236), size=(540, 36))),
-            label("KeysHeading", "Keys  (click, then press a key)", 26, P("Tomato"), bold=True,
-                  r=rect(pos=(290, 236), size=(420, 36))),
+                  r=rect(pos=(-285, 214), size=(540, 34))),
+            label("KeysHeading", "Keys: click one, then press", 26, P("Tomato"), bold=True,
+                  r=rect(pos=(290, 214), size=(420, 34))),
             *rows, *keys,
-            label("Message", "", 24, "#c0392b", bold=True, r=rect(pos=(0, -252), size=(1100, 34)), id="settingsMessage"),
-            button("Reset", rect(pos=(-160, -290), size=(300, 56)), P("Mustard"), "Reset to defaults",
+            label("Message", "", 24, "#c0392b", bold=True, r=rect(pos=(0, -238), size=(1100, 34)), id="settingsMessage"),
+            button("Reset", rect(pos=(-160, -282), size=(300, 56)), P("Mustard"), "Reset to defaults",
                    menu("ResetToDefaults"), 24),
-            button("Back", rect(pos=(160, -290), size=(240, 56)), "#8a7a86", "Back", menu("Close"), 26),
+            button("Back", rect(pos=(160, -282), size=(240, 56)), "#8a7a86", "Back", menu("Close"), 26),
         ]),
     ], id="settingsPanel", active=False)
     component = {
@@ -125,7 +125,9 @@ def add_crosshair_shape(indicators):
                               "Usable": {"ref": "crosshairUsable"}})
 
 
-def relaxed_note(pos=(0, -30)):
-    """The day-complete window's line for a day played in relaxed mode (RelaxedDayNote shows it)."""
-    return label("RelaxedNote", "Played in relaxed mode: no timers today", 24, "#2b7a4b", bold=True,
-                 r=rect(pos=pos, size=(560, 36)), id="relaxedNote", extra_components=[]) | {"active": False}
+def relaxed_note(pos=(0, 262)):
+    """The day-complete window's tag for a day played in relaxed mode (RelaxedDayNote shows it): a
+    green pill just above the window, clear of whatever the window itself lists."""
+    return obj("RelaxedNote", [rect(pos=pos, size=(560, 44)), image("#2b7a4b", "UI/Rounded", sliced=True, raycast=False)], [
+        label("Text", "Played in relaxed mode: no timers today", 24, "#ffffff", bold=True),
+    ], id="relaxedNote", active=False)
