@@ -18,6 +18,7 @@ from mathutils import Euler, Matrix, Vector
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import palette  # noqa: E402
+import textures  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "assets", "models")
@@ -306,7 +307,11 @@ def palette_colours(o):
         tint[name] = palette.linear(name) if name in palette.COLORS else (1, 1, 1)
         for vi in poly.vertices:
             owner[vi] = name
-        slots.append(0)
+        pattern = palette.PATTERN.get(name)
+        slot_name = "Palette" + pattern if pattern else "Palette"
+        if slot_name not in keep:
+            keep.append(slot_name)
+        slots.append(keep.index(slot_name))
     for vi, name in owner.items():
         c = attr.data[vi].color
         r, g, b = tint[name]
@@ -315,9 +320,11 @@ def palette_colours(o):
         # Only see-through faces: no palette slot.
         keep.pop(0)
         slots = [i - 1 for i in slots]
+    if any(n.startswith("Palette") and n != "Palette" for n in keep):
+        project_uvs(o, [keep[s] for s in slots])
     mesh.materials.clear()
     for n in keep:
-        mesh.materials.append(palette_material() if n == "Palette" else material(n))
+        mesh.materials.append(palette_material(n[len("Palette"):]) if n.startswith("Palette") else material(n))
     # Clearing the slots resets the faces' indices: set them once the slots exist again.
     for poly, slot in zip(mesh.polygons, slots):
         poly.material_index = slot
@@ -325,15 +332,65 @@ def palette_colours(o):
     mesh.update()
 
 
-def palette_material():
-    m = bpy.data.materials.get("Palette")
+def project_uvs(o, face_materials):
+    """UVs for the detail textures: each face's position in metres (world space, so neighbouring
+    parts line up) projected along its main axis, times its pattern's density."""
+    mesh = o.data
+    uv = mesh.uv_layers.get("UVMap") or mesh.uv_layers.new(name="UVMap")
+    m = o.matrix_world
+    rot = m.to_3x3()
+    for poly, mat in zip(mesh.polygons, face_materials):
+        pattern = mat[len("Palette"):] if mat.startswith("Palette") else ""
+        k = textures.density(pattern) if pattern else 1.0
+        n = rot @ poly.normal
+        ax, ay, az = abs(n.x), abs(n.y), abs(n.z)
+        for li in poly.loop_indices:
+            p = m @ mesh.vertices[mesh.loops[li].vertex_index].co
+            if az >= ax and az >= ay:  # floors, tops: grain along x
+                u, v = p.x, p.y
+            elif ax >= ay:  # side faces: grain along the depth
+                u, v = p.y, p.z
+            else:  # fronts and backs: grain along x
+                u, v = p.x, p.z
+            uv.data[li].uv = (u * k, v * k)
+
+
+def detail_image(pattern):
+    """The pattern's picture as a Blender image (generated, so the exporter writes it as a PNG)."""
+    img = bpy.data.images.get("Detail" + pattern)
+    if img:
+        return img
+    import numpy as np
+    grey = textures.make(pattern)[::-1]  # Blender's rows run bottom-up
+    img = bpy.data.images.new("Detail" + pattern, textures.SIZE, textures.SIZE, alpha=False)
+    px = np.ones((textures.SIZE, textures.SIZE, 4), dtype=np.float32)
+    # The picture is display values: Blender wants linear floats in a generated sRGB image.
+    lin = np.where(grey <= 0.04045, grey / 12.92, ((grey + 0.055) / 1.055) ** 2.4)
+    px[:, :, 0] = px[:, :, 1] = px[:, :, 2] = lin
+    img.pixels.foreach_set(px.ravel())
+    img.update()
+    return img
+
+
+def palette_material(pattern=""):
+    """The white material whose faces take their colour from the vertex colours; with a pattern
+    (textures.py) it also carries that detail texture, repeating."""
+    name = "Palette" + pattern
+    m = bpy.data.materials.get(name)
     if m:
         return m
-    m = bpy.data.materials.new("Palette")
+    m = bpy.data.materials.new(name)
     m.use_nodes = True
     m.use_backface_culling = True
-    m.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = (1, 1, 1, 1)
-    m.node_tree.nodes["Principled BSDF"].inputs["Roughness"].default_value = 0.8
+    bsdf = m.node_tree.nodes["Principled BSDF"]
+    bsdf.inputs["Base Color"].default_value = (1, 1, 1, 1)
+    bsdf.inputs["Roughness"].default_value = 0.8
+    if pattern:
+        tex = m.node_tree.nodes.new("ShaderNodeTexImage")
+        tex.image = detail_image(pattern)
+        tex.interpolation = "Linear"
+        tex.extension = "REPEAT"
+        m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     return m
 
 

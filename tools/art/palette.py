@@ -101,3 +101,21 @@ def linear(name):
 def hex_of(name):
     """The '#rrggbb' form, for scene files and UI."""
     return COLORS[name].lower()
+
+
+# The detail texture (tools/art/textures.py) each colour's faces carry; colours not listed stay
+# plain (small accents, glass, lamps, print). Faces of one pattern share one material per part.
+PATTERN = {
+    **{n: "Wood" for n in ("Oak", "OakDark", "Cardboard", "Bark", "Fence")},
+    **{n: "Plaster" for n in ("Wall", "Ceiling", "HouseBlue", "HouseYellow", "HousePink", "Cream", "Paper", "Tomato",
+                              "Mayo")},
+    **{n: "Brick" for n in ("WallOutside",)},
+    **{n: "Speckle" for n in ("Tile", "TileDark", "Pavement", "Kerb", "Flour", "Roof", "Mustard")},
+    **{n: "Fabric" for n in ("Apron", "ShirtTeal", "ShirtBlue", "ShirtPlum", "ShirtOrange", "ShirtGreen",
+                             "Denim", "Trousers", "RoofBlue", "Plum", "Cash", "CashDark")},
+    **{n: "Crumb" for n in ("Bun", "BunTop", "PattyRaw", "PattyHalf", "PattyDone", "Cheese", "Dough", "Sauce",
+                            "Pepperoni", "Mushroom", "Ketchup", "Olive")},
+    **{n: "Brushed" for n in ("Steel", "SteelDark", "Charcoal", "Coin")},
+    **{n: "Grit" for n in ("Asphalt", "Grass", "Tyre", "Espresso")},
+    **{n: "Leafy" for n in ("Leaf", "LeafDark")},
+}

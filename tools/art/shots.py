@@ -72,8 +72,10 @@ def main(argv):
             cam_root = player["children"][0]
             cam_root.setdefault("transform", {})["rotation"] = [pitch, 0, 0]
             for k, (file, p, rot) in enumerate(EXTRAS.get(view, [])):
+                # With the soft shadow the game's customers carry.
                 objs.append({"model": f"models/{file}.glb", "name": f"Shot{k} {file}",
-                             "transform": {"position": list(p), "rotation": [0, rot, 0]}})
+                             "transform": {"position": list(p), "rotation": [0, rot, 0]},
+                             "components": [{"type": "BlobShadow", "radius": 0.36, "strength": 0.5}]})
             with open(scene_path, "w") as f:
                 json.dump(scene, f)
             shot = os.path.join(out, f"{view}-{size}.png")

@@ -106,6 +106,8 @@ def customer(gender):
         "name": f"Customer{gender}", "id": root, "tag": "Customer", "layer": IGNORE_RAY, "transform": t(),
         "components": [
             {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
+            # A soft shadow at the feet, at every quality level.
+            {"type": "BlobShadow", "radius": 0.36, "strength": 0.5},
             {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
              "Timer": {"ref": f"{root}Timer"}},
             {"type": "CustomizorAi", "Hairs": [], "Bodies": [{"ref": f"{root}{name}"} for name in LOOKS[gender]]},
@@ -129,6 +131,7 @@ def patty_in_hand():
         {"type": "BoxCollider", "size": [0.06, 0.26, 0.26]},
         {"type": "Rigidbody", "mass": 0.2, "isKinematic": True, "constraints": "FreezeRotation"},
         {"type": "CategoryDefiner", "ObjectCategory": "Cutlet"},
+        {"type": "BlobShadow", "radius": 0.16},
         {"type": "CutletBaking", "Definer": {"ref": "pattyTemplate"}, "rb": {"ref": "pattyTemplate"},
          "colorBeforeBaking": PATTY_RAW, "MildBake": PATTY_HALF, "colorAfterBaking": PATTY_DONE},
     ], [mesh("Mesh", (0, 0, 0), (0.24, 0.05, 0.24), PATTY_RAW, "cylinder", rot=(0, 0, 90))],
@@ -140,6 +143,7 @@ def cheese_in_hand():
     return layered(obj("Cheese Slice", [
         {"type": "BoxCollider", "size": [0.2, 0.2, 0.03]},
         {"type": "CategoryDefiner", "ObjectCategory": "Cheese"},
+        {"type": "BlobShadow", "radius": 0.14},
     ], [mesh("Mesh", (0, 0, 0), (0.2, 0.02, 0.2), CHEESE, rot=(-90, 0, 0))], id="cheeseTemplate"), HELD)
 
 
@@ -147,6 +151,7 @@ def spinach_in_hand():
     return layered(obj("Spinach", [
         {"type": "BoxCollider", "size": [0.22, 0.05, 0.22]},
         {"type": "CategoryDefiner", "ObjectCategory": "Spinach"},
+        {"type": "BlobShadow", "radius": 0.14},
     ], [mesh("Leaf", (0, 0, 0), (0.22, 0.03, 0.2), LETTUCE, "sphere"),
         mesh("Leaf2", (0.03, 0.015, 0.02), (0.18, 0.025, 0.16), "#4aa23a", "sphere")], id="spinachTemplate"), HELD)
 
@@ -155,6 +160,7 @@ def bun_in_hand():
     return layered(obj("Bun", [
         {"type": "BoxCollider", "size": [0.22, 0.1, 0.22]},
         {"type": "CategoryDefiner", "ObjectCategory": "Buns"},
+        {"type": "BlobShadow", "radius": 0.15},
     ], [mesh("Mesh", (0, 0, 0), (0.2, 0.1, 0.2), BUN, "sphere")], id="bunTemplate"), HELD)
 
 
@@ -163,6 +169,7 @@ def burger_box():
         {"type": "BoxCollider", "size": [0.34, 0.2, 0.3], "center": [0, 0.1, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": "Order"},
         {"type": "BurGerNowDeliver", "Category": {"ref": "burgerBoxTemplate"}},
+        {"type": "BlobShadow", "radius": 0.24},
     ], [
         mesh("Box", (0, 0.08, 0), (0.32, 0.16, 0.28), BOX_PAPER),
         mesh("Lid", (0, 0.175, 0), (0.33, 0.03, 0.29), BOX_PAPER),
@@ -175,6 +182,7 @@ def cash():
     return layered(obj("Cash", [
         {"type": "BoxCollider", "size": [0.36, 0.18, 0.26], "center": [0, 0.06, 0]},
         {"type": "CategoryDefiner", "ObjectCategory": "cash"},
+        {"type": "BlobShadow", "radius": 0.2},
         {"type": "Outline", "color": MUSTARD, "width": 4},
         {"type": "PickCash", "Definer": {"ref": "cashTemplate"}, "Outline": {"ref": "cashTemplate"},
          "Hud": {"ref": "cashMarker"}},

@@ -26,7 +26,8 @@ def owner():
         "model": "models/Owner.glb", "name": "Owner", "id": "owner", "transform": t(OWNER_POS, (0, 110, 0)),
         "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
                       {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
-        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": "ownerIdle"}}],
+        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": "ownerIdle"}},
+                       {"type": "BlobShadow", "radius": 0.36, "strength": 0.5}],
         "children": [
             obj("Idle", [{"type": "ActionTrigger", "ActionToPerform": "Idle", "Behavior": {"ref": "owner"}}], id="ownerIdle"),
             obj("Talk", [{"type": "ActionTrigger", "ActionToPerform": "Talk", "Behavior": {"ref": "owner"}}], id="ownerTalk"),

@@ -24,8 +24,10 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -196,11 +198,61 @@ struct PictureSink {
   std::vector<std::string> warnings;
 };
 
+// Models made by the same scripts carry the same detail pictures: a picture whose bytes equal one
+// already decoded (and still in use) is shared rather than decoded and uploaded again.
+class SharedPictures {
+ public:
+  std::shared_ptr<Texture> Find(const unsigned char* bytes, size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto range = entries_.equal_range(Hash(bytes, size));
+    for (auto it = range.first; it != range.second;) {
+      auto texture = it->second.texture.lock();
+      if (!texture) {
+        it = entries_.erase(it);
+        continue;
+      }
+      if (it->second.bytes.size() == size && std::equal(bytes, bytes + size, it->second.bytes.begin())) return texture;
+      ++it;
+    }
+    return nullptr;
+  }
+  void Add(const unsigned char* bytes, size_t size, const std::shared_ptr<Texture>& texture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.emplace(Hash(bytes, size), Entry{std::vector<unsigned char>(bytes, bytes + size), texture});
+  }
+
+ private:
+  struct Entry {
+    std::vector<unsigned char> bytes;
+    std::weak_ptr<Texture> texture;
+  };
+  static uint64_t Hash(const unsigned char* bytes, size_t size) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+  }
+  std::mutex mutex_;
+  std::unordered_multimap<uint64_t, Entry> entries_;
+};
+
+SharedPictures& Pictures() {
+  static SharedPictures pictures;
+  return pictures;
+}
+
 bool DecodePicture(tinygltf::Image* image, const int index, std::string*, std::string*, int, int,
                    const unsigned char* bytes, int size, void* user) {
   auto* sink = static_cast<PictureSink*>(user);
   if (index < 0) return true;
   if (sink->textures.size() <= static_cast<size_t>(index)) sink->textures.resize(static_cast<size_t>(index) + 1);
+  if (size > 0) {
+    if (auto shared = Pictures().Find(bytes, static_cast<size_t>(size))) {
+      image->width = shared->Width();
+      image->height = shared->Height();
+      sink->textures[static_cast<size_t>(index)] = std::move(shared);
+      return true;
+    }
+  }
   std::string why;
   auto texture = size > 0 ? ImageCodec::Decode(std::vector<uint8_t>(bytes, bytes + size), &why) : nullptr;
   if (!texture) {
@@ -210,6 +262,7 @@ bool DecodePicture(tinygltf::Image* image, const int index, std::string*, std::s
     texture->SetName(image->name.empty() ? "image " + std::to_string(index) : image->name);
     image->width = texture->Width();
     image->height = texture->Height();
+    Pictures().Add(bytes, static_cast<size_t>(size), texture);
   }
   sink->textures[static_cast<size_t>(index)] = std::move(texture);
   return true;
@@ -302,8 +355,14 @@ class Builder {
             const tinygltf::Sampler& s = m_.samplers[static_cast<size_t>(t.sampler)];
             texture->filterLinear = s.magFilter != TINYGLTF_TEXTURE_FILTER_NEAREST;
             texture->clampEdges = s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+            // No minifying filter given, or one that reads the mip chain.
+            texture->mipmaps = s.minFilter == -1 || s.minFilter == TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR ||
+                               s.minFilter == TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_NEAREST ||
+                               s.minFilter == TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR ||
+                               s.minFilter == TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST;
           } else {
             texture->clampEdges = false;  // glTF's default sampler repeats
+            texture->mipmaps = true;
           }
           mat->SetMainTexture(texture);
         }

@@ -11,6 +11,7 @@ Texture::Texture(const Texture& other)
     : Asset(other),
       filterLinear(other.filterLinear),
       clampEdges(other.clampEdges),
+      mipmaps(other.mipmaps),
       width_(other.width_),
       height_(other.height_),
       pixels_(other.pixels_) {}

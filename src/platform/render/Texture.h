@@ -28,6 +28,9 @@ class Texture : public Asset {
   void Touch() { ++version; }
   bool filterLinear = true;
   bool clampEdges = true;
+  // Smaller copies for surfaces seen from afar (repeating detail textures of models): the GPU
+  // backend builds the chain at upload and filters between its levels.
+  bool mipmaps = false;
   uint64_t version = 1;
   // Backend-owned. `gpuContext` says which GL context the handle belongs to (GpuResources.h).
   uint32_t gpuHandle = 0;

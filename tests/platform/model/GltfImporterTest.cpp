@@ -298,6 +298,40 @@ TEST_F(GltfImporterTest, PicturesEventsAndSideFilesComeIn) {
   EXPECT_EQ(model->humanoid[0].second, "Bone0");
 }
 
+// Models made by the same scripts carry the same detail picture: it is decoded once and shared, and
+// a repeating sampler that minifies through mip levels asks for them.
+TEST_F(GltfImporterTest, TheSamePictureInTwoModelsIsOneTextureWithMipLevels) {
+  auto withPicture = [](uint8_t red, int minFilter) {
+    TestFile f;
+    Texture picture(2, 2);
+    picture.SetPixel(0, 0, red, 10, 20, 255);
+    const std::vector<uint8_t> png = ImageCodec::EncodeToPng(picture);
+    const int view = f.View(png.data(), png.size());
+    f.doc["images"] = {{{"name", "Grain"}, {"bufferView", view}, {"mimeType", "image/png"}}};
+    f.doc["samplers"] = {{{"magFilter", 9729}, {"minFilter", minFilter}, {"wrapS", 10497}, {"wrapT", 10497}}};
+    f.doc["textures"] = {{{"source", 0}, {"sampler", 0}}};
+    f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+    return f.Glb();
+  };
+  Write("models/A.glb", withPicture(200, 9987));
+  Write("models/B.glb", withPicture(200, 9987));
+  Write("models/C.glb", withPicture(90, 9729));
+  std::string error;
+  auto texture = [&](const char* file) {
+    auto model = GltfImporter::ImportFile(root_ / file, file, &error);
+    EXPECT_TRUE(model) << error;
+    return model ? model->meshes[0].primitives[0].material->MainTexture() : nullptr;
+  };
+  auto a = texture("models/A.glb"), b = texture("models/B.glb"), c = texture("models/C.glb");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_TRUE(a->mipmaps);
+  EXPECT_FALSE(a->clampEdges);
+  EXPECT_FALSE(c->mipmaps);  // plain linear minifying: no mip levels
+  EXPECT_EQ(c->Pixels()[0], 90);
+}
+
 struct BadFile {
   const char* name;
   std::vector<uint8_t> bytes;

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlVertex.h"
@@ -129,7 +130,12 @@ uint32_t GlRenderer::EnsureTexture(Texture* texture) {
   if (fresh || texture->gpuVersion != texture->version) {
     const GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = texture->clampEdges ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    // Mip levels at the high quality level only: a software rasteriser pays more for picking the
+    // level of every pixel quad than for the whole rest of a detail texture's lookup, and the detail
+    // textures are faint enough that their shimmer in the distance hardly shows.
+    const bool mips = texture->mipmaps && !texture->gpuRendered && CurrentRenderQuality() == RenderQuality::High;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? (texture->filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -146,6 +152,7 @@ uint32_t GlRenderer::EnsureTexture(Texture* texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  hasPixels ? texture->Pixels().data() : nullptr);
+    if (mips && hasPixels) glGenerateMipmap(GL_TEXTURE_2D);
     texture->gpuVersion = texture->version;
   }
   return texture->gpuHandle;

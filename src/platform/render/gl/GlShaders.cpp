@@ -102,7 +102,14 @@ void main() {
   vec3 lit = albedo * light;
   float tone = uToneMap;
 #endif
-#if defined(TEXTURED) || defined(SHADOWS)
+#if defined(TEXTURED) && !defined(SHADOWS)
+  // Textures hold display values, so the finished colour times the texture is the lit textured
+  // surface (exact below the tone curve's knee, a shade darker above it, never clipping): the
+  // fragment step is one multiply-add, with the haze folded in here.
+  vBase = vec4(ToDisplay(lit + uEmission, tone) * (1.0 - fog), color.a);
+  vAdd = uFogColor * fog;
+  vFog = fog;
+#elif defined(TEXTURED) || defined(SHADOWS)
   vBase = vec4(lit, color.a);
   vAdd = uEmission;
   vFog = fog;
@@ -138,6 +145,9 @@ out vec4 fragColor;
 void main() {
 #if !defined(TEXTURED) && !defined(SHADOWS)
   fragColor = vBase;
+#elif defined(TEXTURED) && !defined(SHADOWS)
+  vec4 t = texture(uTexture, vUv);
+  fragColor = vec4(vBase.rgb * t.rgb + vAdd, vBase.a * t.a);
 #else
   vec3 c = vBase.rgb;
   float a = vBase.a;
