@@ -2,12 +2,15 @@
 #include "ads/AddsCalling.h"
 
 #include "ads/AdDecisionLog.h"
+#include "ads/AdLoadingPrompt.h"
+#include "ads/PopupView.h"
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AdsManager.h"
 #include "ads/AppLovinAdsManager.h"
 #include "ads/InHouseAdsDoor.h"
 #include "ads/LevelPlayAdsManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -170,10 +173,12 @@ void AddsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime) { StartCor
 Routine AddsCalling::AdLoadingRoutine(float time, bool considerTime) {
   if (!CanShowInterstitialAd()) co_return;
   if (considerTime) StopTheTime();
-  // The loading prompt is one of the ad screens; without one the wait simply runs.
+  // Without a loading prompt in the scene the wait simply runs.
+  if (AdLoadingPrompt* prompt = AdLoadingPrompt::Instance(); prompt && prompt->Panel) prompt->Panel->SetActive(true);
   co_await WaitForSecondsRealtime(time);
   const std::string what = InterstitialAds();
   AdAnalytics("ad_impression");
+  if (AdLoadingPrompt* prompt = AdLoadingPrompt::Instance(); prompt && prompt->Panel) prompt->Panel->SetActive(false);
   AdDecisionLog::Record("interstitial", "after " + std::to_string(static_cast<int>(time * 1000)) + " ms loading: " + what);
   if (considerTime) ResumeTheTime();
 }
@@ -394,8 +399,11 @@ void AddsCalling::OpenPrivacyPolicy(std::string url) {
 }
 
 void AddsCalling::ShowNativeRating() {
-  // The rate prompt is one of the ad screens; until it exists the request is only recorded.
-  AdDecisionLog::Record("rate prompt", "skipped: no rate prompt in this build yet");
+  if (PopupView* prompt = PopupView::Instance()) {
+    prompt->ShowNativeRating();
+  } else {
+    AdDecisionLog::Record("rate prompt", "skipped: no rate prompt in this scene");
+  }
 }
 
 // --- time -------------------------------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 // The module registrations; new components register themselves with BC_REGISTER in their own .cpp.
 #include "app/Registration.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AutoPlayer.h"
 #include "shell/GameSettings.h"
 #include "shell/PrefKeys.h"
 #include "ads/AdDecisionLog.h"
+#include "ads/AdsTestPanel.h"
 #include "ads/AddIds.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/files/Settings.h"
@@ -65,6 +67,13 @@ engine::RunHooks GameHooks() {
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
     // The player's settings; a quality or full screen asked for on the command line wins for this run.
     GameSettings::ApplyAll(options.quality == "auto", !options.fullscreen);
+    if (options.adsPanel || !options.adsShow.empty()) {
+      AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
+      for (const std::string& show : options.adsShow) {
+        const size_t at = show.rfind('@');
+        panel->PressAt(show.substr(0, at), std::strtod(show.c_str() + at + 1, nullptr));
+      }
+    }
   };
   hooks.exitStatus = [autoplay, autoplayer] { return *autoplay ? autoplayer->ExitStatus() : 0; };
   hooks.beforeFrame = [autoplayer, autoplay](engine::World& world) {

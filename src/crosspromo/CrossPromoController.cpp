@@ -11,7 +11,9 @@
 #include "ads/AddsCalling.h"
 #include "ads/AdsManager.h"
 #include "ads/DeviceTypeChecker.h"
+#include "ads/LevelsAdsHandler.h"
 #include "crosspromo/IH_AdsManager.h"
+#include "crosspromo/IH_VideoAdsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Transform.h"
@@ -31,7 +33,9 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/video/VideoPlayer.h"
 
 using namespace engine;
 
@@ -141,9 +145,19 @@ Routine CrossPromoController::HandleResponseFromOldFile() {
   }
   descriptor = ParseResponse(text);
   if (descriptor.AppsCount <= 0) co_return;
-  for (const AppItem& item : descriptor.Items) {
-    // The pictures of the earlier run are expected on disk; an id that cannot name one is skipped.
-    if (Utils::IsSafeId(item.Id) && !isAppInstalled(item.Id)) Apps.push_back(item);
+  for (int i = 0; i < descriptor.AppsCount; ++i) {
+    const AppItem item = descriptor.Items[static_cast<size_t>(i)];
+    // An id that cannot name a picture is skipped. The pictures of an earlier run were removed when
+    // it quit, so one that is not on disk is fetched again (the descriptor is still the cached one).
+    if (!Utils::IsSafeId(item.Id) || isAppInstalled(item.Id)) continue;
+    if (!IsFileReadable(Utils::GetImagePath(inHouse, item.Id))) {
+      const bool loaded = co_await downloadImage(i);
+      if (!loaded) {
+        DebugLog("CrossPromo: Failded to load image");
+        continue;
+      }
+    }
+    Apps.push_back(item);
   }
   if (ShowAdOnStart) ShowAd();
 }
@@ -217,6 +231,13 @@ void CrossPromoController::ShowAd() {
   ShowingAdRoutine = StartCoroutine(ShowingInhouseAd());
 }
 
+void CrossPromoController::ShowPictureAd() {
+  if (!GetGameObject().ActiveInHierarchy()) return;
+  if (ShowingAdRoutine) StopCoroutine(ShowingAdRoutine);
+  StopVideo();
+  ShowingAdRoutine = StartCoroutine(ShowingInhouseAd(true));
+}
+
 namespace {
 CrossPromoController* SlotOf(InHouse format) {
   IH_AdsManager* manager = IH_AdsManager::Instance();
@@ -237,8 +258,41 @@ bool CrossPromoController::CanShowVideoAd() {
   Adds* adds = Adds::Instance();
   if (!adds || adds->DisableInhouse != Adds::Status::No) return false;
   if (static_cast<int>(inHouse) < static_cast<int>(InHouse::Icon)) return false;
-  // The video list is not part of this build: there is never a downloaded video to play.
-  return false;
+  IH_VideoAdsManager* videos = IH_VideoAdsManager::Instance();
+  if (!videos || videos->Apps.empty() || videos->downloadedFiles.empty()) return false;
+  if (inHouse == InHouse::LevelAd) {
+    auto* tile = GetComponent<LevelsAdsHandler>();
+    if (!tile || !tile->useVideo) return false;
+  }
+  return true;
+}
+
+bool CrossPromoController::IsVideoPlaying() const { return m_VideoPlayer && m_VideoPlayer->isPlaying(); }
+
+void CrossPromoController::StopVideo() {
+  preparedListener_.Disconnect();
+  failedListener_.Disconnect();
+  if (m_VideoPlayer && (m_VideoPlayer->isPlaying() || m_VideoPlayer->isPrepared() || m_VideoPlayer->isPaused())) {
+    m_VideoPlayer->Stop();
+  }
+}
+
+void CrossPromoController::OnVideoFailed() {
+  // The player has logged why; the slot shows the app's picture rather than an empty surface.
+  StopVideo();
+  if (ShowingAdRoutine) StopCoroutine(ShowingAdRoutine);
+  if (!GetGameObject().ActiveInHierarchy()) return;
+  ShowingAdRoutine = StartCoroutine(ShowingInhouseAd(true));
+}
+
+void CrossPromoController::OnDisable() { StopVideo(); }
+
+void CrossPromoController::OnDestroy() {
+  StopVideo();
+  if (inHouse == InHouse::LevelAd && renderTexture) {
+    if (m_VideoPlayer && m_VideoPlayer->targetTexture == renderTexture) m_VideoPlayer->targetTexture.reset();
+    renderTexture.reset();
+  }
 }
 
 bool CrossPromoController::ShowPicture(const std::string& path, Image* target) const {
@@ -248,30 +302,79 @@ bool CrossPromoController::ShowPicture(const std::string& path, Image* target) c
   return true;
 }
 
-Routine CrossPromoController::ShowingInhouseAd() {
+Routine CrossPromoController::ShowingInhouseAd(bool pictureOnly) {
   AddsCalling* calling = AddsCalling::Instance();
   if ((calling && calling->NoAdsPurchased()) || Inhouse_Diabled()) co_return;
   if (inHouse == InHouse::Native) {
     // (The first network's adapter has no native banner of its own, so only our slots can cover it.)
     if (SlotShowing(InHouse::InhouseAd) || SlotShowing(InHouse::Big)) co_return;
   }
-  // Picture branch (no video is ever ready, see CanShowVideoAd).
-  if (Apps.empty()) co_return;
-  while (SelectedIndex == LastIndex && Apps.size() >= 2) {
-    SelectedIndex = Random::Range(0, static_cast<int>(Apps.size()));
-    if (SelectedIndex == LastIndex) co_await NextFrame();
-  }
-  if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(Apps.size())) SelectedIndex = 0;
-  LastIndex = SelectedIndex;
-  ResetAd(RefreshTime);
-  if (GAString != "Banner") {
-    if (GameObject* surface = ChildObject(PromoImage.Get(), 0)) surface->SetActive(false);
-  }
-  const AppItem item = Apps[static_cast<size_t>(SelectedIndex)];
-  if (!ShowPicture(Utils::GetImagePath(inHouse, item.Id), PromoImage.Get())) co_return;
-  if (inHouse == InHouse::Icon || inHouse == InHouse::LevelAd) {
-    Transform* parent = PromoImage ? PromoImage->GetTransform().Parent() : nullptr;
-    if (Animator* animator = parent ? parent->GetGameObject().GetComponent<Animator>() : nullptr) animator->SetEnabled(true);
+  const bool video = !pictureOnly && CanShowVideoAd();
+  GameObject* surface = ChildObject(PromoImage.Get(), 0);
+  Transform* animatorHolder = PromoImage ? PromoImage->GetTransform().Parent() : nullptr;
+  Animator* animator = animatorHolder ? animatorHolder->GetGameObject().GetComponent<Animator>() : nullptr;
+  AppItem item;
+  if (video) {
+    IH_VideoAdsManager* videos = IH_VideoAdsManager::Instance();
+    if (inHouse == InHouse::LevelAd) {
+      if (auto* tile = GetComponent<LevelsAdsHandler>()) SelectedIndex = tile->InhouseIndex;
+    } else {
+      while (SelectedIndex == LastIndex && videos->downloadedFiles.size() >= 2) {
+        SelectedIndex = Random::Range(0, static_cast<int>(videos->downloadedFiles.size()));
+        if (SelectedIndex == LastIndex) co_await NextFrame();
+      }
+    }
+    LastIndex = SelectedIndex;
+    m_VideoPlayer = Ref<VideoPlayer>(surface ? surface->GetComponent<VideoPlayer>() : nullptr);
+    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(videos->Apps.size())) co_return;
+    item = videos->Apps[static_cast<size_t>(SelectedIndex)];
+    int position = 0;
+    while (videos->Apps[static_cast<size_t>(position)].Id != item.Id) ++position;
+    const std::string file = IH_VideoAdsManager::VideoPath(position);
+    // A video that did not arrive leaves its gap: nothing is shown this time.
+    if (!IsFileReadable(file)) co_return;
+    if (!m_VideoPlayer) {
+      DebugLog("CrossPromo: no video player under the promo picture");
+      co_return;
+    }
+    if (surface) surface->SetActive(true);
+    if (inHouse == InHouse::LevelAd) {
+      if (!renderTexture) renderTexture = std::make_shared<RenderTexture>(512, 512);
+      if (auto* raw = surface ? surface->GetComponent<RawImage>() : nullptr) raw->SetTexture(renderTexture);
+      m_VideoPlayer->targetTexture = renderTexture;
+    }
+    StopVideo();
+    m_VideoPlayer->url = file;
+    if (PromoWindow) PromoWindow->SetActive(true);
+    m_VideoPlayer->Prepare();
+    // The next app follows after one play of the video.
+    preparedListener_ = m_VideoPlayer->prepareCompleted.Add(this, [this] {
+      if (m_VideoPlayer && m_VideoPlayer->frameRate() > 0) {
+        ResetAd(static_cast<float>(static_cast<double>(m_VideoPlayer->frameCount()) / m_VideoPlayer->frameRate()));
+      }
+    });
+    failedListener_ = m_VideoPlayer->errorReceived.Add(this, [this](const std::string&) { OnVideoFailed(); });
+    if ((inHouse == InHouse::Icon || inHouse == InHouse::LevelAd) && animator) animator->SetEnabled(false);
+  } else {
+    if (Apps.empty()) co_return;
+    if (inHouse == InHouse::LevelAd) {
+      // A tile always shows the app of its own index.
+      if (auto* tile = GetComponent<LevelsAdsHandler>(); tile && tile->InhouseIndex >= 0) SelectedIndex = tile->InhouseIndex;
+      if (SelectedIndex >= static_cast<int>(Apps.size())) co_return;
+    }
+    while (inHouse != InHouse::LevelAd && SelectedIndex == LastIndex && Apps.size() >= 2) {
+      SelectedIndex = Random::Range(0, static_cast<int>(Apps.size()));
+      if (SelectedIndex == LastIndex) co_await NextFrame();
+    }
+    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(Apps.size())) SelectedIndex = 0;
+    LastIndex = SelectedIndex;
+    ResetAd(RefreshTime);
+    if (pictureOnly || GAString != "Banner") {
+      if (surface) surface->SetActive(false);
+    }
+    item = Apps[static_cast<size_t>(SelectedIndex)];
+    if (!ShowPicture(Utils::GetImagePath(inHouse, item.Id), PromoImage.Get())) co_return;
+    if ((inHouse == InHouse::Icon || inHouse == InHouse::LevelAd) && animator) animator->SetEnabled(true);
   }
 
   btnACtion = getBtnAction(item.Id);
@@ -305,11 +408,14 @@ Routine CrossPromoController::ShowingInhouseAd() {
         }
       }
     } else {
-      StartCoroutine(CloseCounter());
-      if (!CanShowVideoAd() && AppOpenAppName) {
+      // A new show starts its own countdown; an earlier one would fight it over the close button.
+      if (closeRoutine_) StopCoroutine(closeRoutine_);
+      closeRoutine_ = StartCoroutine(CloseCounter());
+      if (AppOpenAppName) {
+        // The title panel goes with the video; a picture carries the app's name itself.
         Transform* parent = AppOpenAppName->GetTransform().Parent();
         Transform* title = parent ? parent->Parent() : nullptr;
-        if (title) title->GetGameObject().SetActive(false);
+        if (title) title->GetGameObject().SetActive(video);
       }
     }
     if (SlotShowing(InHouse::Native) || (calling && calling->CanShowNativeAd)) {
@@ -380,6 +486,7 @@ void CrossPromoController::HideInhouseAd() {
   }
   if (PromoWindow) PromoWindow->SetActive(false);
   IsShowing = false;
+  StopVideo();
   if (inHouse == InHouse::InhouseAd || inHouse == InHouse::AppOpen) {
     AddsCalling* calling = AddsCalling::Instance();
     if (calling && calling->CanShowNativeAd) calling->ShowNativeAd();

@@ -13,6 +13,8 @@
 #include "crosspromo/InHouse.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneEvent.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class VideoPlayer;
 }  // namespace engine
 
 class CrossPromoController : public engine::Behaviour {
@@ -69,11 +72,16 @@ class CrossPromoController : public engine::Behaviour {
   std::function<void()> btnACtion;
   int LastIndex = -1;
   int SelectedIndex = 0;
+  // The video surface: the player on PromoImage's first child, and (LevelAd) the texture it fills.
+  engine::Ref<engine::VideoPlayer> m_VideoPlayer;
+  std::shared_ptr<engine::RenderTexture> renderTexture;
   std::vector<std::string> downloadedFiles;
   std::string parsedjson;
   CrossPromoDescriptor descriptor;
 
   void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnApplicationQuit() override;
 
   bool Inhouse_Diabled();
@@ -91,8 +99,12 @@ class CrossPromoController : public engine::Behaviour {
   // --- display ------------------------------------------------------------------------------------
   // Shows the next app in the window (a new show replaces a running one).
   void ShowAd();
-  engine::Routine ShowingInhouseAd();
-  // A video is only shown once the video list has downloaded one; without it every show is a picture.
+  // The developer's ads panel: a show with the app's picture even when a video is ready.
+  void ShowPictureAd();
+  // `pictureOnly`: the video of this show could not be played, so show the picture instead.
+  engine::Routine ShowingInhouseAd(bool pictureOnly = false);
+  // True when in-house ads are on, the format is Icon or later, the video list has an app and a
+  // downloaded video, and (a LevelAd tile) the tile may use video.
   bool CanShowVideoAd();
   // Restarts the refresh timer (every format but InhouseAd and LevelAd).
   void ResetAd(float RefreshTime);
@@ -107,7 +119,7 @@ class CrossPromoController : public engine::Behaviour {
   // The game's own icon (the texture "icon"), or null (logged).
   static std::shared_ptr<engine::Sprite> GetAppIcon();
   void ShowBanner() {}
-  bool IsVideoPlaying() const { return false; }
+  bool IsVideoPlaying() const;
   // What AppOpen shows as the game's name: 17 characters or more become 16 and "...".
   static std::string ShortProductName(const std::string& name);
 
@@ -117,7 +129,13 @@ class CrossPromoController : public engine::Behaviour {
   void DebugLog(const std::string& text) const;
   std::string ResolvedDescriptorUrl() const;
   bool ShowPicture(const std::string& path, engine::Image* target) const;
+  void StopVideo();
+  // The video could not be played: this show becomes a picture.
+  void OnVideoFailed();
   engine::RoutineHandle ShowingAdRoutine;
   engine::RoutineHandle RefreshRoutine;
   engine::RoutineHandle m_Routine;
+  engine::RoutineHandle closeRoutine_;
+  engine::ListenerConnection preparedListener_;
+  engine::ListenerConnection failedListener_;
 };

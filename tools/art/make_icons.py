@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the interface icons into assets/textures/Icons/*.png with ImageMagick: coin with $, sound on
 and off, lock, pause, play, star, clock. Filled palette shapes with an Espresso outline, drawn at
-4x and scaled down for clean edges. The UI shows them as sprites named "Icons/<Name>"."""
+4x and scaled down for clean edges. The UI shows them as sprites named "Icons/<Name>". Also the game's
+own icon, assets/textures/icon.png."""
 
 import math
 import os
@@ -68,10 +69,32 @@ def draw(name, shapes):
     print("wrote", os.path.relpath(path, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")))
 
 
+# The game's own icon (texture "icon", shown by the app-open screen): a burger on a rounded tile.
+APP_ICON = [("Tomato", "Espresso", "roundrectangle 24,24 488,488 110,110"),
+            ("BunTop", "Espresso", "ellipse 256,236 170,110 180,360"),
+            ("PattyDone", "Espresso", "roundrectangle 92,262 420,318 28,28"),
+            ("Cheese", "Espresso", "polygon 100,250 412,250 380,284 300,268 220,288 140,266"),
+            ("Bun", "Espresso", "roundrectangle 100,318 412,384 32,32"),
+            ("Cream", "none", "ellipse 200,170 18,10 0,360"),
+            ("Cream", "none", "ellipse 270,150 18,10 0,360"),
+            ("Cream", "none", "ellipse 320,190 18,10 0,360")]
+
+
+def app_icon():
+    args = ["convert", "-size", f"{S}x{S}", "xc:none", "-strokewidth", str(LINE)]
+    for fill, stroke, shape in APP_ICON:
+        args += ["-fill", C(fill), "-stroke", "none" if stroke == "none" else C(stroke), "-draw", shape]
+    path = os.path.join(OUT, "..", "icon.png")
+    args += ["-resize", "256x256", "-depth", "8", "+repage", "-define", "png:exclude-chunks=date,time", "-strip", path]
+    subprocess.run(args, check=True)
+    print("wrote", os.path.relpath(path, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, shapes in ICONS.items():
         draw(name, shapes)
+    app_icon()
 
 
 if __name__ == "__main__":

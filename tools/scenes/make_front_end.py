@@ -66,33 +66,106 @@ def loading_panel():
     )
 
 
+def promo_surface(texture):
+    """The video surface under a promo picture: a raw image showing the render texture that the
+    slot's video player fills (off until a video plays)."""
+    return obj("Video", [fill(), {"type": "RawImage", "renderTexture": texture},
+                         {"type": "VideoPlayer", "targetTexture": texture, "playWhenPrepared": True, "isLooping": True,
+                          "muted": False, "volume": 0.6}], active=False)
+
+
+def close_button(slot, ident):
+    """The close button of a full-screen slot: ring, cancel mark and countdown text (children 0, 1, 2)."""
+    return obj("Close", [rect((1, 1), pivot=(0.5, 0.5), pos=(-10, -10), size=(64, 64)), image("#3b2a2f", "UI/Circle"),
+                         {"type": "Button", "onClick": [call(slot, "HideInhouseAd", "CrossPromoController")]}], [
+        obj("Ring", [fill(), {"type": "Image", "color": "#F4B63F", "sprite": "UI/Ring", "fields": {"type": "Filled"},
+                              "raycastTarget": False}]),
+        label("Cancel", "X", 30, "#ffffff", display=True),
+        label("Count", "5", 30, "#ffffff", display=True)], id=ident)
+
+
+def banner_slot(name, slot_id, fmt, promos, r, height):
+    """A banner-like slot: a strip with the promo picture, the app's picture refreshed every 5 s."""
+    win = f"{slot_id}W"
+    window = obj(f"{name}Window", [r, image("#3b2a2fe0")], [
+        obj("Promo", [rect((0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(height * 16 / 9 - 16, height - 12)), image("#ffffff")], [
+            obj("Video", [fill(), {"type": "RawImage"}], active=False)], id=f"{slot_id}P"),
+        label("Label", "Ad", 20, "#ffffffa0", r=rect((1, 1), pivot=(1, 1), pos=(-8, -4), size=(40, 24))),
+        button("Install", rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(160, height - 24)), "#5CC8A8", "Install",
+               caption_size=24, id=f"{slot_id}B"),
+    ], id=win, active=False)
+    slot = obj(f"{name}Slot", [{"type": "CrossPromoController", "inHouse": fmt, "DescriptorUrl": promos,
+                                "PromoWindow": {"ref": win},
+                                "PromoImage": {"ref": f"{slot_id}P", "component": "Image"},
+                                "PlayBtn": {"ref": f"{slot_id}B", "component": "Button"}}], id=slot_id)
+    return slot, window
+
+
 def in_house_ads():
-    """The in-house (cross-promotion) layer: the slot manager, the start-up switch, an Icon slot that
-    only loads the apps' icons, and the full-screen interstitial with its close countdown. It lives
-    under the ad layer, so it survives scene loads with it."""
+    """The in-house (cross-promotion) layer: the slot manager, the start-up switch with the video
+    list, an Icon slot that only loads the apps' icons, the full-screen interstitial with its close
+    countdown, the app-open screen, the Big slot that stands in for an app-open ad, the banner and
+    native slots, and the loading prompt before a delayed interstitial. It lives under the ad layer,
+    so it survives scene loads with it."""
     promos = "{services}/crosspromo/promos.json"
     window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8")], [
         obj("Card", [rect(size=(820, 560)), image("#FFF3DC", "UI/Rounded", sliced=True)], [
             obj("Promo", [rect(pos=(0, 40), size=(740, 416)), image("#ffffff"), {"type": "AspectRatioFitter"}], [
-                obj("Video", [fill(), {"type": "RawImage"}], active=False)], id="ihPromo"),
+                promo_surface("ihVideo@320x180")], id="ihPromo"),
             obj("TitlePanel", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(-40, 80))], [
                 obj("Row", [fill()], [
                     obj("AppIcon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(72, 72)), image("#ffffff")], id="ihAppIcon"),
                     label("Title", "", 34, "#3b2a2f", align="MiddleLeft", display=True,
                           r=rect((0, 0), (1, 1), pos=(50, 0), size=(-100, 0)), id="ihTitle")])]),
             button("Install", rect((1, 0), pivot=(1, 0), pos=(-30, 24), size=(220, 76)), "#5CC8A8", "Install", id="ihInstall"),
-            obj("Close", [rect((1, 1), pivot=(0.5, 0.5), pos=(-10, -10), size=(64, 64)), image("#3b2a2f", "UI/Circle"),
-                          {"type": "Button", "onClick": [call("ihSlot", "HideInhouseAd", "CrossPromoController")]}], [
-                obj("Ring", [fill(), {"type": "Image", "color": "#F4B63F", "sprite": "UI/Ring", "fields": {"type": "Filled"},
-                                      "raycastTarget": False}]),
-                label("Cancel", "X", 30, "#ffffff", display=True),
-                label("Count", "5", 30, "#ffffff", display=True)], id="ihClose"),
+            close_button("ihSlot", "ihClose"),
         ]),
     ], id="ihWindow", active=False)
+    # The app-open screen: the game's name and icon above the promoted app's picture, its title and
+    # icon, and an install button. Its layout follows the orientation while it opens.
+    app_open = obj("AppOpenWindow", [fill(), image("#3b2a2ff4")], [
+        obj("Card", [rect((0, 0.5), (1, 0.5), size=(0, 850)), {"type": "ScreenOrientation_Handler", "m_Inhouse": "AppOpen",
+                                                            "uiElement": {"ref": "aoCard", "component": "RectTransform"}}], [
+            obj("Header", [rect(pos=(0, 285), size=(760, 90))], [
+                obj("GameIcon", [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(84, 84)), image("#ffffff")], id="aoGameIcon"),
+                title("GameName", "", 46, r=rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(96, 0), size=(-96, 0)), id="aoGameName"),
+                label("Note", "Continue to the game", 22, "#e8dccb", "MiddleRight",
+                      r=rect((1, 0), pivot=(1, 1), pos=(0, -4), size=(300, 30)))]),
+            obj("Promo", [rect(pos=(0, 10), size=(640, 356)), image("#ffffff"),
+                          {"type": "AspectRatioFitter", "aspectMode": "HeightControlsWidth", "aspectRatio": 1.8}], [
+                promo_surface("aoVideo@320x180")], id="aoPromo"),
+            obj("Footer", [rect(pos=(0, -250), size=(760, 96)), image("#FFF3DC", "UI/Rounded", sliced=True)], [
+                obj("AppIcon", [rect((0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(72, 72)), image("#ffffff"),
+                                tweens({"id": "AppOpen_Icon", "kind": "Scale", "value": [0.6, 0.6, 1], "from": True,
+                                        "duration": 0.5, "ease": "OutBack", "unscaled": True})], id="aoAppIcon"),
+                label("Title", "", 32, "#3b2a2f", "MiddleLeft", display=True,
+                      r=rect((0, 0), (1, 1), pos=(50, 0), size=(-340, 0)), id="aoTitle"),
+                button("Install", rect((1, 0.5), pivot=(1, 0.5), pos=(-14, 0), size=(200, 70)), "#5CC8A8", "Install",
+                       id="aoInstall")]),
+            button("Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-24, 300), size=(150, 56)), "#8a7a86", "Close",
+                   [call("aoSlot", "HideInhouseAd", "CrossPromoController")], 24),
+        ], id="aoCard"),
+    ], id="aoWindow", active=False)
+    big = obj("BigWindow", [fill(), image("#3b2a2fe8")], [
+        obj("Promo", [rect(pos=(0, 30), size=(900, 506)), image("#ffffff")], [promo_surface("bigVideo@320x180")], id="bigPromo"),
+        button("Install", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(260, 80)), "#5CC8A8", "Install", id="bigInstall"),
+        button("Close", rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(150, 56)), "#8a7a86", "Close",
+               [call("bigSlot", "HideInhouseAd", "CrossPromoController")], 24),
+    ], id="bigW", active=False)
+    top, top_window = banner_slot("TopBanner", "tbSlot", "TopBanner", promos,
+                                  rect((0.5, 1), pivot=(0.5, 1), size=(728, 100)), 100)
+    smart, smart_window = banner_slot("SmartBanner", "sbSlot", "SmartBanner", promos,
+                                      rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 90)), 90)
+    native, native_window = banner_slot("Native", "nvSlot", "Native", promos,
+                                        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(640, 150)), 150)
+    slot = lambda ident: {"ref": ident, "component": "CrossPromoController"}  # noqa: E731
     return obj("InHouseAds", [
-        {"type": "IH_AdsManager", "InHouseAd": {"ref": "ihSlot", "component": "CrossPromoController"},
-         "Icon": {"ref": "ihIcons", "component": "CrossPromoController"}},
-        {"type": "IH_VideoAdsManager"},
+        {"type": "IH_AdsManager", "InHouseAd": slot("ihSlot"), "Icon": slot("ihIcons"), "Big": slot("bigSlot"),
+         "TopBanner": slot("tbSlot"), "SmartBanner": slot("sbSlot"), "Native": slot("nvSlot")},
+        {"type": "IH_VideoAdsManager", "DescriptorUrl": "{services}/crosspromo/videos.json"},
+        # The video list loads when the layer starts.
+        {"type": "EventTriggers", "OnStartEvent": [call("inHouse", "FetchVideos", "IH_VideoAdsManager")]},
+        {"type": "NativeAdsManager"},
     ], [
         obj("IconSlot", [{"type": "CrossPromoController", "inHouse": "Icon", "DescriptorUrl": "{services}/crosspromo/icons.json",
                           "UseOldFile": False}], id="ihIcons"),
@@ -103,8 +176,26 @@ def in_house_ads():
                                   "OkBtn": {"ref": "ihClose", "component": "Button"},
                                   "AppOpenAppName": {"ref": "ihTitle", "component": "Text"},
                                   "AppOpenAppIcon": {"ref": "ihAppIcon", "component": "Image"}}], id="ihSlot"),
-        canvas([window], name="InHouseCanvas", sort=50),
-    ])
+        # Not one of the manager's slots, so it loads on its own at start (it keeps no cached file).
+        obj("AppOpenSlot", [{"type": "CrossPromoController", "inHouse": "AppOpen", "DescriptorUrl": promos, "UseOldFile": True,
+                             "PromoWindow": {"ref": "aoWindow"},
+                             "PromoImage": {"ref": "aoPromo", "component": "Image"},
+                             "PlayBtn": {"ref": "aoInstall", "component": "Button"},
+                             "AppName": {"ref": "aoGameName", "component": "Text"},
+                             "AppIcon": {"ref": "aoGameIcon", "component": "Image"},
+                             "AppOpenAppName": {"ref": "aoTitle", "component": "Text"},
+                             "AppOpenAppIcon": {"ref": "aoAppIcon", "component": "Image"}}], id="aoSlot"),
+        obj("BigSlot", [{"type": "CrossPromoController", "inHouse": "Big", "DescriptorUrl": promos,
+                         "PromoWindow": {"ref": "bigW"},
+                         "PromoImage": {"ref": "bigPromo", "component": "Image"},
+                         "PlayBtn": {"ref": "bigInstall", "component": "Button"}}], id="bigSlot"),
+        top, smart, native,
+        canvas([top_window, smart_window, native_window, big, window, app_open,
+                obj("AdLoadingPrompt", [fill(), {"type": "AdLoadingPrompt", "Panel": {"ref": "adLoading"}}], [
+                    obj("Panel", [fill(), image("#3b2a2fd0")], [
+                        title("Text", "Loading ad...", 44, r=rect(size=(700, 80)))], id="adLoading", active=False)]),
+                ], name="InHouseCanvas", sort=50),
+    ], id="inHouse")
 
 
 def splash():
@@ -151,8 +242,10 @@ def splash():
 
 
 def level_button(k, name):
-    """A level card: day number and name on the face, dimmed with a lock until it is unlocked."""
+    """A level card: day number and name on the face under what the day serves (a burger, or the pizza
+    on the pizza day), dimmed with a lock until it is unlocked."""
     colors = [TOMATO_CARD, MUSTARD, TEAL, SKY_CARD]
+    dish = (pizza_icon if "Pizza" in name else burger_icon)("Dish", rect(pos=(0, 74), size=(54, 54)))
     return button(
         f"Level{k}",
         rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(-330 + 220 * k, 0), size=(200, 220)),
@@ -161,7 +254,27 @@ def level_button(k, name):
         caption_size=34,
         id=f"level{k}",
         locked_badge=True,
+        face_children=[dish],
     )
+
+
+def promo_tile(k):
+    """A promo tile of the level list: an in-house LevelAd slot that starts from the cached
+    descriptor (or downloads it), shows the app of its own index, and only joins the list once its
+    picture is ready. The whole tile is its install button."""
+    win, pic = f"tile{k}W", f"tile{k}P"
+    return obj(f"PromoTile{k}", [rect(pos=(0, 120 - 120 * k), size=(176, 100)),
+                                 {"type": "CrossPromoController", "inHouse": "LevelAd", "UseOldFile": True,
+                                  "ShowAdOnStart": True, "DescriptorUrl": "{services}/crosspromo/promos.json",
+                                  "PromoWindow": {"ref": win}, "PromoImage": {"ref": pic, "component": "Image"},
+                                  "PlayBtn": {"ref": win, "component": "Button"}},
+                                 {"type": "LevelsAdsHandler"}], [
+        obj("Window", [fill(), image("#FFF3DC", "UI/Rounded", sliced=True), {"type": "Button"}], [
+            obj("Promo", [rect((0, 0), (1, 1), size=(-10, -10)), image("#ffffff", raycast=False)], [
+                obj("Video", [fill(), {"type": "RawImage", "raycastTarget": False},
+                              {"type": "VideoPlayer", "playWhenPrepared": True, "isLooping": True}], active=False)],
+                id=pic)], id=win),
+    ])
 
 
 def main_menu():
@@ -190,6 +303,8 @@ def main_menu():
                 comforts.navigator(["settingsPanel", "levelPanel"], root="menuCanvas"),
             ], id="menu"),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
+            # The rate prompt (from the second start on) and the no-internet message.
+            obj("RatePrompt", [{"type": "PopupView"}]),
             canvas([
                 *backdrop(),
                 burger_icon("Burger", rect(pos=(-330, 40), size=(300, 230)), extra=[tweens(bob(12, 1.3))]),
@@ -221,6 +336,12 @@ def main_menu():
                     label("Hint", "Finish a day to unlock the next one", 26, "#e8dccb",
                           r=rect(pos=(0, -150), size=(900, 40))),
                     button("Back", rect(pos=(0, -240), size=(260, 80)), GREY, "Back", hide_levels, 32),
+                    # More games from the studio, beside the days (at most three tiles join).
+                    obj("PromoTiles", [rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(176, 360))], [
+                        label("Heading", "More games", 22, "#e8dccb", r=rect((0.5, 1), pivot=(0.5, 0), pos=(0, 8), size=(176, 30))),
+                        *[promo_tile(k) for k in range(3)]], id="promoTiles"),
+                    # The in-house native ad shows while the list is open.
+                    obj("NativeAds", [{"type": "NativeAdsController"}]),
                 ], id="levelPanel", active=False),
                 settings,
                 comforts.focus_frame(),

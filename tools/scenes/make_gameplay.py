@@ -226,7 +226,7 @@ def hud():
                          "controlsCardText", True, 20)
     complete = window("MissionComplete", "Day Complete!", [
         obj("Reward", [rect(pos=(0, 60), size=(520, 110)), image("#2b2233", "UI/Rounded", sliced=True, raycast=False)], [
-            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffd23f", "UI/Circle", raycast=False)]),
+            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(64, 64)), image("#ffffff", "Icons/Coin", raycast=False)]),
             label("Earned", "$0", 52, "#ffd23f", "MiddleCenter", True, id="missionReward"),
         ], id="rewardPanel", active=False),
         # From the top: the header, the cash, the day's figures (added by the service), Next and

@@ -3,6 +3,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/device/Application.h"
+#include "platform/device/NativeDialog.h"
 
 #include <cerrno>
 #include <cmath>
@@ -64,6 +65,8 @@ const char* RunOptionsHelp() {
          "  --anim NAME          the clip the model viewer plays (default: the first)\n"
          "  --log                force log output on\n"
          "  --ads-log            print why each ad request did or did not show an ad\n"
+         "  --ads-panel          open the ads test panel (every ad of both networks and each in-house slot)\n"
+         "  --ads-show NAME@T    press the ads test panel's button NAME at T seconds (e.g. InhouseAd@8)\n"
          "  --services URL       base address of the remote services (ad IDs, region, analytics)\n";
 }
 
@@ -115,6 +118,18 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       o.log = true;
     } else if (flag == "--ads-log") {
       o.adsLog = true;
+    } else if (flag == "--ads-panel") {
+      o.adsPanel = true;
+    } else if (flag == "--ads-show") {
+      if (!value(v)) return false;
+      const size_t at = v.rfind('@');
+      char* end = nullptr;
+      const double t = at == std::string::npos ? -1 : std::strtod(v.c_str() + at + 1, &end);
+      if (at == std::string::npos || at == 0 || !end || *end != '\0' || !(t >= 0)) {
+        error = "bad value for --ads-show: " + v + " (expected NAME@SECONDS)";
+        return false;
+      }
+      o.adsShow.push_back(v);
     } else if (flag == "--services") {
       if (i + 1 >= argc) {
         error = "missing value for --services";
@@ -223,6 +238,9 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
 void ApplyRunOptions(const RunOptions& options) {
   Audio::Configure({.useDevice = !options.headless});
   Application::Configure({.launchesBrowser = !options.headless && !options.offscreen});
+  // A real dialog waits for a person: never in runs that play by themselves or have no window.
+  NativeDialog::SetInteractive(!options.headless && !options.offscreen && !options.autoplay && !options.seconds &&
+                               !options.frames);
 }
 
 }  // namespace engine

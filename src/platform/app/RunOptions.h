@@ -26,6 +26,8 @@ struct RunOptions {
   bool log = false;
   bool physicsDebug = false;
   bool adsLog = false;              // print every ad decision as it is taken
+  bool adsPanel = false;            // open the ads test panel
+  std::vector<std::string> adsShow;  // "NAME@SECONDS": press the ads test panel's button NAME then
   std::string servicesUrl;          // base address of the remote services (a local server in play)
   int windowWidth = 1280;
   int windowHeight = 720;

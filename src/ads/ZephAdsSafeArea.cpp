@@ -1,0 +1,5 @@
+#include "ads/ZephAdsSafeArea.h"
+
+#include "platform/core/Registrar.h"
+
+BC_REGISTER(ZephAdsSafeArea)
