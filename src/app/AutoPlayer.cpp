@@ -531,6 +531,13 @@ void AutoPlayer::PlayShop(World& world) {
     }
     return;
   }
+  // The pizza day is played with drags and taps, mostly through camera shots.
+  if (PizzaAutoPlay::Running()) {
+    const std::string why = pizza_.Frame(now_, [this](const std::string& name) { Shot(name); });
+    lastAction_ = pizza_.LastAction();
+    if (!why.empty()) Fail(why);
+    return;
+  }
   // Camera shots and fades have the player's attention: hands off.
   if (ui->isFocus || Time::TimeScale() == 0) {
     Keys(false, false, false, false);

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "app/PizzaAutoPlay.h"
 #include "platform/ui/Button.h"
 
 namespace engine {
@@ -122,6 +123,8 @@ class AutoPlayer {
   std::vector<std::string> shotsTaken_;
   double orderSeenAt_ = -1;
   int lastStage_ = -1;
+  // The pizza day's plan: it has the frame while the scene runs the pizza task.
+  PizzaAutoPlay pizza_;
 };
 
 }  // namespace bc

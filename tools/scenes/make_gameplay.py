@@ -13,6 +13,7 @@ import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
 import comforts  # noqa: E402
+import gameplay_pizza as pizza  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 ORANGE, DARK, CREAM, TEAL, GREY = "#ff8c2b", "#2b2233", "#fff4e0", "#2bb5a5", "#7d7186"
@@ -338,5 +339,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", service.wire(gameplay()))
+                "activity per level of the menu's list, and the HUD.", pizza.wire(service.wire(gameplay())))
     print("wrote GamePlay.scene")
