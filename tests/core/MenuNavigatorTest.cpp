@@ -25,7 +25,7 @@ class GamepadHudTest : public bctest::WorldFixture {
   ~GamepadHudTest() override { Time::SetTimeScale(1); }
   void Open() {
     PrefKeys::Write(PrefKeys::UnlockLevel, 1);
-    PrefKeys::Write(PrefKeys::Activity, 1);  // a day without the opening letter
+    PrefKeys::Write(PrefKeys::Activity, 2);  // a service day without the opening letter
     LoadScene("GamePlay");
     StepSeconds(3.0);  // past the black start
     ui = UIManager::Instance();

@@ -53,7 +53,7 @@ class ComfortsShot : public bctest::WorldFixture {
   }
   void OpenDay() {
     PrefKeys::Write(PrefKeys::UnlockLevel, 1);
-    PrefKeys::Write(PrefKeys::Activity, 1);
+    PrefKeys::Write(PrefKeys::Activity, 2);  // a service day without the opening letter
     LoadScene("GamePlay");
     StepSeconds(3.0);
   }
