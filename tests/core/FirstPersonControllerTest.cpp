@@ -32,10 +32,6 @@ class PlayerTest : public bctest::WorldFixture {
     Step();
     player = FindPath("Player")->GetComponent<FirstPersonController>();
   }
-  ~PlayerTest() override {
-    Input::SetMouseAsTouch(false);
-    Time::SetTimeScale(1);
-  }
   Vector3 Pos() { return player->GetTransform().Position(); }
   FirstPersonController* player = nullptr;
 };

@@ -1,6 +1,7 @@
 // Input state: raw events are queued, then folded into the frame's state with edges and phases.
 #include "platform/input/Input.h"
 
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -49,10 +50,8 @@ struct InputState {
   KeyCode left = KeyCode::A, right = KeyCode::D, back = KeyCode::S, forward = KeyCode::W;
 };
 
-InputState& St() {
-  static InputState s;
-  return s;
-}
+// One input state per world: a new world starts with nothing held.
+InputState& St() { return Services::Current().Get<InputState>(); }
 
 constexpr int kMouseFinger = 0;
 
@@ -223,12 +222,6 @@ void Input::Reset() {
   s.right = before.right;
   s.back = before.back;
   s.forward = before.forward;
-}
-
-void Input::ResetAll() {
-  const bool asTouch = St().mouseAsTouch;
-  St() = InputState();
-  St().mouseAsTouch = asTouch;
 }
 
 void Input::BeginFrame(float dt) {

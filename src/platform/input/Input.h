@@ -1,6 +1,8 @@
 // The per-frame input state game code reads: touches with phases, the mouse, keys, a gamepad,
-// virtual axes and buttons. Filled at the start of each frame from events queued by the window backend or by
-// scripted input (tests, the automated player); both go through the same queue.
+// virtual axes and buttons. Filled at the start of each frame from events queued by the window
+// backend or by scripted input (tests, the automated player); both go through the same queue. The
+// state is the current world's own (see Services): a new world starts with nothing held, no pad,
+// the default walking keys and the mouse as a mouse.
 #pragma once
 
 #include <string_view>
@@ -100,12 +102,9 @@ class Input {
   static void QueueGamepadButton(GamepadButton button, bool down);
   // value: -1..1 for sticks (up and right positive), 0..1 for triggers.
   static void QueueGamepadAxis(GamepadAxis axis, float value);
-  // Forgets every held key, button and touch (a new world, a lost focus). What is plugged in, the
-  // device in use, the walking keys and mouse-as-touch stay.
+  // Forgets every held key, button and touch (a lost focus). What is plugged in, the device in
+  // use, the walking keys and mouse-as-touch stay.
   static void Reset();
-  // Back to how the program starts: no pad, keys and mouse in use, the default walking keys
-  // (mouse-as-touch stays, as the command line set it). Tests start each case with it.
-  static void ResetAll();
   // Applies the queued events and computes this frame's edges and phases. Called by InputSystem
   // at the start of each frame.
   static void BeginFrame(float unscaledDelta);

@@ -12,14 +12,7 @@ namespace {
 
 class InputTest : public bctest::WorldFixture {
  protected:
-  InputTest() {
-    Input::Reset();
-    world().GetSystem<InputSystem>();
-  }
-  ~InputTest() override {
-    Input::SetMouseAsTouch(false);
-    Input::ResetAll();
-  }
+  InputTest() { world().GetSystem<InputSystem>(); }
 };
 
 TEST_F(InputTest, TouchPhasesFollowTheFingerOverFrames) {

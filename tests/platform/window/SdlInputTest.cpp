@@ -14,11 +14,9 @@ namespace {
 class SdlInputTest : public bctest::WorldFixture {
  protected:
   SdlInputTest() {
-    Input::Reset();
     // A 640x360 window drawn at twice the pixels.
     input.SetSizes(640, 360, 1280, 720);
   }
-  ~SdlInputTest() override { Input::ResetAll(); }
   void Send(const SDL_Event& e) { input.Apply(e); }
   static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
