@@ -21,7 +21,6 @@ namespace {
 
 class GameplayFlowTest : public bctest::WorldFixture {
  protected:
-  ~GameplayFlowTest() override { Time::SetTimeScale(1); }
   std::string Active() { return SceneManager::GetActiveScene().name; }
   void WaitFor(const std::string& scene) {
     for (int i = 0; i < 40 && Active() != scene; ++i) Step();
