@@ -234,7 +234,11 @@ void FlourMakingTaskHandler::HideHint() {
 }
 
 void FlourMakingTaskHandler::LevelCompleted() {
-  if (UIManager* ui = uiManager.Get() ? uiManager.Get() : UIManager::Instance()) ui->MissionComplete();
+  // The panel shows what the day earned: the pizza's 100 with whatever else came in.
+  if (UIManager* ui = uiManager.Get() ? uiManager.Get() : UIManager::Instance()) {
+    ui->CashGot += 100;
+    ui->MissionComplete();
+  }
   PrefKeys::Add(PrefKeys::Cash, 100);
 }
 

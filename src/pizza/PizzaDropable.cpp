@@ -82,7 +82,7 @@ void PizzaDropable::PlayTimelineWithDelay() { Invoke("PlayTimeline", 2); }
 
 void PizzaDropable::PlayTimeline() {
   if (CameraFocus* f = focus.Get()) f->FocusEnd();
-  if (PlayableDirector* d = timelineController.Get()) d->Play();
+  if (TimelineController* t = timelineController.Get()) t->Play();
   if (GameObject* g = cookedPizza.Get()) g->SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CameraFocus.h"
+#include "core/TimelineController.h"
 #include "core/UIManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +16,6 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "platform/timeline/PlayableDirector.h"
 #include "platform/ui/Button.h"
 
 class FlourMakingTaskHandler;
@@ -33,8 +33,8 @@ class PizzaDropable : public engine::Behaviour {
   engine::Ref<FlourMakingTaskHandler> flourMakingTaskHandler;
   std::shared_ptr<engine::Material> ovenMat;
   engine::Ref<engine::Button> OvenButton;
-  // The closing cut-scene.
-  engine::Ref<engine::PlayableDirector> timelineController;
+  // Starts the closing cut-scene (its camera tracks bound to the scene's camera brain).
+  engine::Ref<TimelineController> timelineController;
   engine::Ref<CameraFocus> focus;
   engine::Ref<engine::Behaviour> animator;
   engine::Ref<UIManager> uimanager;

@@ -1,7 +1,8 @@
 // The whole game played by the automated player, as a person plays it (walking, turning the view
 // to aim, pressing the HUD's buttons): the first day from the splash screen to the level-complete
-// panel with the cash in the save, the busier day from its level button, a day where every
-// customer is left waiting, and a day the player cannot do failing loudly.
+// panel with the cash in the save, the busier day from its level button, the pizza day made by
+// dragging and tapping, a day where every customer is left waiting, and a day the player cannot do
+// failing loudly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +91,26 @@ TEST_F(AutoPlayerRun, TheBusierDayFromItsLevelServesFourCustomers) {
   EXPECT_EQ(StoredCash(), 400);
 }
 
+TEST_F(AutoPlayerRun, ThePizzaDayIsMadeByDragsAndTapsBakedAndRewarded) {
+  ASSERT_TRUE(fs::exists(game_));
+  const GameRun run = Game("--autoplay-strict --level 2 --seconds 300");
+  EXPECT_EQ(run.status, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  // Every stage, in order, each answered by the game before the next began.
+  size_t at = 0;
+  for (const char* step : {"drag the flour onto the mixer", "watch the flour pour", "drag the water onto the mixer",
+                           "drag the oil onto the mixer", "tap Mix", "tap Stop", "roll the dough out with the pin",
+                           "drag the ladle onto the dough", "hold to spread the sauce", "drag ScoopPepperoni onto the pizza",
+                           "drag ScoopOlive onto the pizza", "drag ScoopMushroom onto the pizza",
+                           "carry the pizza to the oven", "tap Bake", "watch the closing cut-scene", "autoplay: day complete"}) {
+    const size_t found = run.log.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step;
+    at = found;
+  }
+  EXPECT_FALSE(Has(run, "failed: expected"));
+  EXPECT_EQ(StoredCash(), 100) << "the pizza's reward";
+  EXPECT_EQ(WithGameFolder([] { return engine::PlayerPrefs::GetInt("PizzaTask", -1); }), 2) << "the pizza is made";
+}
+
 TEST_F(AutoPlayerRun, CustomersLeftWaitingStrikeOutAndTheDayFails) {
   ASSERT_TRUE(fs::exists(game_));
   // Coarser frames: the three customers wait 250 s each.
@@ -104,12 +125,13 @@ TEST_F(AutoPlayerRun, CustomersLeftWaitingStrikeOutAndTheDayFails) {
 
 TEST_F(AutoPlayerRun, ADayThePlayerCannotDoFailsLoudlyNamingTheStep) {
   ASSERT_TRUE(fs::exists(game_));
-  // The pizza day brings no food boxes: the player's plan waits for them in vain.
-  const GameRun strict = Game("--autoplay-strict --level 2 --seconds 300");
+  // A level past the end of the list starts no day at all: the player's plan waits for food boxes
+  // in vain.
+  const GameRun strict = Game("--autoplay-strict --level 5 --seconds 300");
   EXPECT_EQ(strict.status, 1);
   EXPECT_TRUE(Has(strict, "autoplay: step 'wait for the food boxes' failed: expected food boxes at the delivery"))
       << strict.log.substr(strict.log.size() > 2000 ? strict.log.size() - 2000 : 0);
-  const GameRun lenient = Game("--autoplay --level 2 --seconds 40");
+  const GameRun lenient = Game("--autoplay --level 5 --seconds 40");
   EXPECT_EQ(lenient.status, 0) << "without strict the failure is logged and the run goes on";
   EXPECT_TRUE(Has(lenient, "failed: expected food boxes at the delivery"));
 }

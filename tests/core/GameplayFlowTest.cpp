@@ -21,7 +21,6 @@ namespace {
 
 class GameplayFlowTest : public bctest::WorldFixture {
  protected:
-  ~GameplayFlowTest() override { Time::SetTimeScale(1); }
   std::string Active() { return SceneManager::GetActiveScene().name; }
   void WaitFor(const std::string& scene) {
     for (int i = 0; i < 40 && Active() != scene; ++i) Step();
@@ -30,19 +29,21 @@ class GameplayFlowTest : public bctest::WorldFixture {
 };
 
 TEST_F(GameplayFlowTest, ALevelButtonOpensTheShopAndPauseAndHomeWorkFromTheHud) {
-  PrefKeys::Write(PrefKeys::UnlockLevel, 1);
+  PrefKeys::Write(PrefKeys::UnlockLevel, 2);
   LoadScene("MainMenu");
   StepSeconds(0.5);
   bctest::Click(*this, *FindPath("Canvas/Levels"));
-  bctest::Click(*this, *FindPath("Canvas/LevelPanel/Levels/Level1"));
+  // The busier day: the pizza day runs under camera shots that hold the HUD's buttons.
+  bctest::Click(*this, *FindPath("Canvas/LevelPanel/Levels/Level2"));
   WaitFor("GamePlay");
   StepSeconds(2.5);  // the cover fades out, the day's hint shows
   UIManager* ui = UIManager::Instance();
   ASSERT_NE(ui, nullptr);
   EXPECT_TRUE(FindPath("HUD Canvas/HintPanel")->ActiveSelf());
-  EXPECT_NE(FindPath("HUD Canvas/HintPanel/HintText")->GetComponent<Text>()->text.find("Day 2"), std::string::npos);
-  EXPECT_TRUE(FindPath("Activity1 The Pizza Order")->ActiveSelf());
+  EXPECT_NE(FindPath("HUD Canvas/HintPanel/HintText")->GetComponent<Text>()->text.find("Day 3"), std::string::npos);
+  EXPECT_TRUE(FindPath("Activity2 A Busier Day")->ActiveSelf());
   EXPECT_FALSE(FindPath("Activity0 First Day")->ActiveSelf());
+  StepSeconds(11);  // the day opens with the pizza order's cut-scene; the HUD comes back after it
 
   bctest::Click(*this, *FindPath("HUD Canvas/Controls/PauseButton"));
   EXPECT_EQ(Time::TimeScale(), 0.0f);

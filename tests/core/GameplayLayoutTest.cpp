@@ -56,6 +56,8 @@ TEST_F(GameplayLayout, FocusShotsReachTheirCamerasWithoutCrossingAWall) {
   };
   const std::vector<Vector3> street = {eye("GamePlayManager/TutorialStart"), eye("GamePlayManager/Start")};
   const std::vector<Vector3> shop = {eye("GamePlayManager/InShop")};
+  // The back kitchen next door (the pizza day) stands on its own, from x 139.
+  const std::vector<Vector3> kitchen = {eye("Activity1 The Pizza Order/KitchenStart")};
   const auto focuses = world().FindObjectsOfType<CameraFocus>(true);
   ASSERT_FALSE(focuses.empty());
   for (const CameraFocus* f : focuses) {
@@ -63,7 +65,8 @@ TEST_F(GameplayLayout, FocusShotsReachTheirCamerasWithoutCrossingAWall) {
     const Vector3 cam = f->VirtualCameraFocus->GetTransform().Position();
     const bool inside = std::abs(cam.x) < 6 && std::abs(cam.z) < 5;
     const bool opensTheDay = f->GetGameObject().Name() == "CounterFocus";
-    for (const Vector3& from : (inside && !opensTheDay) ? shop : street) {
+    const bool inKitchen = cam.x > 139;
+    for (const Vector3& from : inKitchen ? kitchen : (inside && !opensTheDay) ? shop : street) {
       // The blend runs the straight line both ways; either direction must be clear.
       EXPECT_EQ(Blocker(from, cam), "") << f->GetGameObject().Name() << " from " << from.x << "," << from.z;
       EXPECT_EQ(Blocker(cam, from), "") << f->GetGameObject().Name() << " back to " << from.x << "," << from.z;

@@ -21,13 +21,10 @@ namespace {
 
 class HudShortcutsTest : public bctest::WorldFixture {
  protected:
-  ~HudShortcutsTest() override {
-    Time::SetTimeScale(1);
-    Input::SetMouseAsTouch(false);
-  }
   void Open(int unlocked = 1) {
     PrefKeys::Write(PrefKeys::UnlockLevel, unlocked);
-    PrefKeys::Write(PrefKeys::Activity, 1);  // a day without the opening letter
+    // A service day: no opening letter, and no camera shots holding the controls (the pizza day is one).
+    PrefKeys::Write(PrefKeys::Activity, 2);
     LoadScene("GamePlay");
   }
   void PressEsc() {

@@ -67,10 +67,13 @@ constexpr const char* kKitchen = R"({"scene": "Test", "objects": [
   {"id": "oven", "name": "Oven", "transform": {"position": [147.914, 1, 3]}, "components": [{"type": "PizzaDropable",
     "cookedPizza": {"ref": "cooked"}, "refMesh": {"ref": "ghost"}, "ingredients": [{"ref": "p0"}],
     "flourMakingTaskHandler": {"ref": "task", "component": "FlourMakingTaskHandler"},
-    "OvenButton": {"ref": "ovenButton", "component": "Button"}, "timelineController": {"ref": "closing", "component": "PlayableDirector"}}]},
+    "OvenButton": {"ref": "ovenButton", "component": "Button"}, "timelineController": {"ref": "closing", "component": "TimelineController"}}]},
   {"id": "cooked", "name": "Cooked", "active": false},
   {"id": "ghost", "name": "Ghost"},
-  {"id": "closing", "name": "Closing", "components": [{"type": "PlayableDirector"}]},
+  {"id": "closing", "name": "Closing", "components": [{"type": "TimelineController",
+    "playableDirector": {"ref": "cut", "component": "PlayableDirector"}}]},
+  {"id": "cut", "name": "Cut", "active": false, "components": [{"type": "PlayableDirector"}]},
+  {"name": "Timelines", "components": [{"type": "TimelineManager", "InitFromGameManager": false}]},
   {"id": "ovenButton", "name": "OvenButton", "active": false, "components": [{"type": "Button"}]}
 ]})";
 
@@ -208,8 +211,10 @@ TEST_F(FlourMakingTaskHandlerTest, TheOvenBakesOnTheButtonAndHandsOverToTheCutSc
   EXPECT_NEAR(Obj("Dough")->GetTransform().Position().x, 147.914f, 1e-3);
   StepSeconds(1.8);
   EXPECT_TRUE(Shown("Cooked")) << "the cut-scene waits 2 s";
+  EXPECT_FALSE(FindPath("Cut")->ActiveSelf());
   StepSeconds(0.3);
   EXPECT_FALSE(Shown("Cooked")) << "the cut-scene plays and the cooked pizza goes";
+  EXPECT_TRUE(FindPath("Cut")->ActiveSelf()) << "the closing cut-scene's director is switched on and played";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 """The pizza corner: its table, the mixer, flour, water and oil, the rolling pin, ladle and sauce
-bowl, topping trays with their toppings, the oven, the dough (blend shape "Flatten" rolls it out;
+bowl, topping trays with their toppings, the oven, the peel, the dough (blend shape "Flatten" rolls it out;
 its "Sauce" layer grows with the blend shape "Spread") and the baked pizza."""
 
 import math
@@ -87,6 +87,17 @@ def rolling_pin():
         p.cylinder(0.016, 0.1, (sx * 0.18 + (0 if sx > 0 else -0.1), 0.04, 0), "OakDark", segments=8,
                    rot=(0, 0, -90), bevel=0.004)
         p.sphere(0.022, (sx * 0.29, 0.04, 0), "OakDark", segments=8, rings=4)
+    p.build(parent=root)
+
+
+def pizza_peel():
+    """The wooden peel that carries the finished pizza: a round-cornered blade on a long handle
+    running towards -z (the player's hand), the blade's centre at the origin."""
+    root = A.root("PizzaPeel")
+    p = A.Part("Peel")
+    p.cylinder(0.19, 0.012, (0, 0, 0), "Oak", segments=20, bevel=0.004)
+    p.box((0.12, 0.012, 0.1), (0, 0.006, -0.2), "Oak", bevel=0.004)
+    p.cylinder(0.016, 0.42, (0, 0.01, -0.25), "OakDark", segments=8, rot=(-90, 0, 0), bevel=0.004)
     p.build(parent=root)
 
 
@@ -231,7 +242,7 @@ MODELS = [
     ("PizzaTable", pizza_table), ("Mixer", mixer), ("Flour", flour), ("Water", water), ("Oil", oil),
     ("RollingPin", rolling_pin), ("Ladle", ladle), ("SauceBowl", sauce_bowl), ("ToppingTray", topping_tray),
     *[(k, topping(k, k)) for k in TOPPINGS if k != "Tomato"], ("TomatoSlice", topping("Tomato", "TomatoSlice")),
-    ("Oven", oven), ("Dough", dough), ("Pizza", pizza),
+    ("Oven", oven), ("Dough", dough), ("Pizza", pizza), ("PizzaPeel", pizza_peel),
 ]
 
 if __name__ == "__main__":

@@ -174,19 +174,16 @@ def canvas(children, name="Canvas", sort=0, id=None):
 
 
 def burger_icon(name, r, scale=1.0, extra=()):
-    """A burger drawn with rounded shapes: bun, lettuce, cheese, patty, bun."""
-    s = scale
-    layers = [
-        ("BunBottom", "#e0953a", (0, -60 * s), (220 * s, 44 * s)),
-        ("Patty", "#6b3419", (0, -24 * s), (236 * s, 40 * s)),
-        ("Cheese", "#ffd23f", (0, 2 * s), (240 * s, 18 * s)),
-        ("Lettuce", "#58b947", (0, 16 * s), (244 * s, 18 * s)),
-        ("BunTop", "#eda545", (0, 62 * s), (224 * s, 84 * s)),
-    ]
-    parts = [obj(n, [rect(pos=p, size=z), image(c, "UI/Rounded", sliced=True, raycast=False)]) for n, c, p, z in layers]
-    seeds = [obj(f"Seed{i}", [rect(pos=(x * s, y * s), size=(14 * s, 8 * s)), image("#fff3d6", "UI/Circle", raycast=False)])
-             for i, (x, y) in enumerate([(-60, 78), (-20, 92), (25, 84), (62, 72), (0, 66)])]
-    return obj(name, [r, *extra], parts + seeds)
+    """The burger rendered from its model (tools/art/make_food_icons.py), kept square in its rect."""
+    del scale  # the rect sets the size
+    return obj(name, [r, {"type": "Image", "color": "#ffffff", "sprite": "Icons/Burger", "raycastTarget": False,
+                          "preserveAspect": True}, *extra])
+
+
+def pizza_icon(name, r, extra=()):
+    """The pizza rendered from its model, like the burger."""
+    return obj(name, [r, {"type": "Image", "color": "#ffffff", "sprite": "Icons/Pizza", "raycastTarget": False,
+                          "preserveAspect": True}, *extra])
 
 
 def write_scene(path, header_comment, scene):
