@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefKeys.h"
 #include "ads/AdDecisionLog.h"
 #include "ads/AdsTestPanel.h"
@@ -64,6 +65,8 @@ engine::RunHooks GameHooks() {
     AdDecisionLog::SetEcho(options.adsLog);
     engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
+    // The player's settings; a quality or full screen asked for on the command line wins for this run.
+    GameSettings::ApplyAll(options.quality == "auto", !options.fullscreen);
     if (options.adsPanel || !options.adsShow.empty()) {
       AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
       for (const std::string& show : options.adsShow) {

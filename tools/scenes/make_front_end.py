@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from uikit import *  # noqa: E402,F403
+import comforts  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 LEVELS = ["First Day", "The Pizza Order", "A Busier Day", "The Last Day"]
@@ -220,7 +221,7 @@ def splash():
             ], [in_house_ads()]),
             # The audio carrier: menu music that keeps playing through every scene change.
             obj("AudioCarrier", [
-                {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True},
+                {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True, "music": True},
                 {"type": "KeepAudioAlive", "btnclip": "synth:click"},
             ]),
             canvas([
@@ -280,6 +281,7 @@ def main_menu():
     show_levels = [call("levelPanel", "SetActive", argument=True)]
     hide_levels = [call("levelPanel", "SetActive", argument=False)]
     menu = lambda op: [call("menu", op, "Mainmenu")]  # noqa: E731
+    settings, settings_menu = comforts.settings_panel("menu")
     link = lambda op: menu(op) + [call("menuAds", "RestrictAppOpen", "AdsManagerEvents")]  # noqa: E731
     return {
         "scene": "MainMenu",
@@ -297,6 +299,8 @@ def main_menu():
                  "buttons": [{"ref": f"level{k}", "component": "Button"} for k in range(len(LEVELS))]},
                 # Esc closes the level list; Quit ends the game (hidden in phone-style play).
                 {"type": "DesktopMenu", "LevelPanel": {"ref": "levelPanel"}, "QuitButton": {"ref": "quit"}},
+                settings_menu,
+                comforts.navigator(["settingsPanel", "levelPanel"], root="menuCanvas"),
             ], id="menu"),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             # The rate prompt (from the second start on) and the no-internet message.
@@ -324,6 +328,8 @@ def main_menu():
                        link("Privacy"), 22),
                 button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), P("OakDark"), "Quit",
                        [call("menu", "Quit", "DesktopMenu")], 22, id="quit"),
+                button("Settings", rect((1, 1), pivot=(1, 1), pos=(-28, -108), size=(200, 64)), SKY_CARD, "Settings",
+                       comforts.open_settings("menu"), 26),
                 obj("LevelPanel", [fill(), image("#3b2a2fe6")], [
                     title("Heading", "Choose a day", 54, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),
@@ -337,9 +343,11 @@ def main_menu():
                     # The in-house native ad shows while the list is open.
                     obj("NativeAds", [{"type": "NativeAdsController"}]),
                 ], id="levelPanel", active=False),
+                settings,
+                comforts.focus_frame(),
                 loading_panel(),
                 portrait_notice(),
-            ]),
+            ], id="menuCanvas"),
         ],
     }
 
