@@ -292,8 +292,6 @@ def gameplay():
     acts, entries = activities()
     return {
         "scene": "GamePlay",
-        # The street around the shop comes in on top, from its own scene.
-        "environment": ["Street"],
         "objects": [
             obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
             obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
@@ -339,5 +337,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", pizza.wire(service.wire(gameplay())))
+                "activity per level of the menu's list, and the HUD.", story.wire(pizza.wire(service.wire(gameplay()))))
     print("wrote GamePlay.scene")
