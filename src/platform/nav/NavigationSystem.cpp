@@ -24,7 +24,8 @@ constexpr float kMaxAgentRadius = 1.0f;
 NavigationSystem::NavigationSystem() = default;
 
 NavigationSystem::~NavigationSystem() {
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  // Only a world's end destroys the system, and the world has freed its objects (the agents among
+  // them) without their hooks by then: the list holds nothing that may be touched.
   dtFreeCrowd(crowd_);
 }
 
