@@ -12,6 +12,7 @@ import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
+import gameplay_ads  # noqa: E402
 import comforts  # noqa: E402
 import gameplay_pizza as pizza  # noqa: E402
 
@@ -319,6 +320,7 @@ def gameplay():
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
+            *gameplay_ads.objects(),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *story.managers(),
             *cameras(),
