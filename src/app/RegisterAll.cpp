@@ -67,7 +67,12 @@ engine::RunHooks GameHooks() {
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
     // The player's settings; a quality or full screen asked for on the command line wins for this run.
     GameSettings::ApplyAll(options.quality == "auto", !options.fullscreen);
-    if (options.adsPanel || !options.adsShow.empty()) {
+#ifdef NDEBUG
+    const bool debugBuild = false;
+#else
+    const bool debugBuild = true;  // the panel opens from the pause panel
+#endif
+    if (options.adsPanel || !options.adsShow.empty() || debugBuild) {
       AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
       for (const std::string& show : options.adsShow) {
         const size_t at = show.rfind('@');

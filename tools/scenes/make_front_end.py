@@ -108,7 +108,8 @@ def in_house_ads():
     native slots, and the loading prompt before a delayed interstitial. It lives under the ad layer,
     so it survives scene loads with it."""
     promos = "{services}/crosspromo/promos.json"
-    window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8")], [
+    # The full-screen windows freeze the game while they are up.
+    window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8"), {"type": "PauseOnShow"}], [
         obj("Card", [rect(size=(820, 560)), image("#FFF3DC", "UI/Rounded", sliced=True)], [
             obj("Promo", [rect(pos=(0, 40), size=(740, 416)), image("#ffffff"), {"type": "AspectRatioFitter"}], [
                 promo_surface("ihVideo@320x180")], id="ihPromo"),
@@ -123,7 +124,7 @@ def in_house_ads():
     ], id="ihWindow", active=False)
     # The app-open screen: the game's name and icon above the promoted app's picture, its title and
     # icon, and an install button. Its layout follows the orientation while it opens.
-    app_open = obj("AppOpenWindow", [fill(), image("#3b2a2ff4")], [
+    app_open = obj("AppOpenWindow", [fill(), image("#3b2a2ff4"), {"type": "PauseOnShow"}], [
         obj("Card", [rect((0, 0.5), (1, 0.5), size=(0, 850)), {"type": "ScreenOrientation_Handler", "m_Inhouse": "AppOpen",
                                                             "uiElement": {"ref": "aoCard", "component": "RectTransform"}}], [
             obj("Header", [rect(pos=(0, 285), size=(760, 90))], [
@@ -146,7 +147,7 @@ def in_house_ads():
                    [call("aoSlot", "HideInhouseAd", "CrossPromoController")], 24),
         ], id="aoCard"),
     ], id="aoWindow", active=False)
-    big = obj("BigWindow", [fill(), image("#3b2a2fe8")], [
+    big = obj("BigWindow", [fill(), image("#3b2a2fe8"), {"type": "PauseOnShow"}], [
         obj("Promo", [rect(pos=(0, 30), size=(900, 506)), image("#ffffff")], [promo_surface("bigVideo@320x180")], id="bigPromo"),
         button("Install", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(260, 80)), "#5CC8A8", "Install", id="bigInstall"),
         button("Close", rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(150, 56)), "#8a7a86", "Close",
@@ -340,8 +341,8 @@ def main_menu():
                     obj("PromoTiles", [rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(176, 360))], [
                         label("Heading", "More games", 22, "#e8dccb", r=rect((0.5, 1), pivot=(0.5, 0), pos=(0, 8), size=(176, 30))),
                         *[promo_tile(k) for k in range(3)]], id="promoTiles"),
-                    # The in-house native ad shows while the list is open.
-                    obj("NativeAds", [{"type": "NativeAdsController"}]),
+                    # The in-house native ad shows while the list is open, and no banner.
+                    obj("NativeAds", [{"type": "NativeAdsController"}, {"type": "HideBanner"}]),
                 ], id="levelPanel", active=False),
                 settings,
                 comforts.focus_frame(),

@@ -12,6 +12,7 @@ import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
+import gameplay_ads  # noqa: E402
 import comforts  # noqa: E402
 import gameplay_pizza as pizza  # noqa: E402
 
@@ -292,8 +293,6 @@ def gameplay():
     acts, entries = activities()
     return {
         "scene": "GamePlay",
-        # The street around the shop comes in on top, from its own scene.
-        "environment": ["Street"],
         "objects": [
             obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
             obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
@@ -321,6 +320,7 @@ def gameplay():
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
+            *gameplay_ads.objects(),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *story.managers(),
             *cameras(),
@@ -339,5 +339,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", pizza.wire(service.wire(gameplay())))
+                "activity per level of the menu's list, and the HUD.", story.wire(pizza.wire(service.wire(gameplay()))))
     print("wrote GamePlay.scene")
