@@ -23,11 +23,8 @@ constexpr float kMaxAgentRadius = 1.0f;
 
 NavigationSystem::NavigationSystem() = default;
 
-NavigationSystem::~NavigationSystem() {
-  // Only a world's end destroys the system, and the world has freed its objects (the agents among
-  // them) without their hooks by then: the list holds nothing that may be touched.
-  dtFreeCrowd(crowd_);
-}
+// The world frees its objects before its systems: the agents are gone by now.
+NavigationSystem::~NavigationSystem() { dtFreeCrowd(crowd_); }
 
 NavigationSystem& NavigationSystem::Current() { return World::Current().GetSystem<NavigationSystem>(); }
 
