@@ -1,13 +1,13 @@
 // The walking grid: free points, their links, and routes found over them and straightened.
 #include "app/WalkingGrid.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -18,7 +18,7 @@ namespace {
 constexpr float kGridMinX = -9.0f, kGridMinZ = -12.0f, kGridMaxX = 9.0f, kGridMaxZ = 5.5f;
 constexpr float kStep = 0.25f;
 constexpr float kBodyHeight = 0.85f;  // where the sweeps go: the middle of the player's capsule
-constexpr uint32_t kFixed = 1u << 0;   // the default layer: walls, counters, shelves
+constexpr uint32_t kFixed = 1u << 0;  // the default layer: walls, counters, shelves
 
 Vector3 Flat(Vector3 v) {
   v.y = 0;
@@ -27,12 +27,14 @@ Vector3 Flat(Vector3 v) {
 
 bool Related(const GameObject* a, const GameObject* b) {
   if (!a || !b) return false;
-  return a == b || a->GetTransform().IsChildOf(b->GetTransform()) || b->GetTransform().IsChildOf(a->GetTransform());
+  return a == b || a->GetTransform().IsChildOf(b->GetTransform()) ||
+         b->GetTransform().IsChildOf(a->GetTransform());
 }
 
 }  // namespace
 
-bool WalkingGrid::Clear(const Vector3& a, const Vector3& b, const GameObject* body, float radius, bool checkStart) {
+bool WalkingGrid::Clear(const Vector3& a, const Vector3& b, const GameObject* body, float radius,
+                        bool checkStart) {
   const Vector3 from = Flat(a) + Vector3(0, kBodyHeight, 0);
   const Vector3 to = Flat(b) + Vector3(0, kBodyHeight, 0);
   if (checkStart) {
@@ -56,7 +58,8 @@ void WalkingGrid::Build(const std::string& scene) {
   for (int i = 0; i < nx; ++i) {
     for (int k = 0; k < nz; ++k) {
       const Vector3 p(kGridMinX + i * kStep, 0, kGridMinZ + k * kStep);
-      if (!Physics::OverlapSphere(p + Vector3(0, kBodyHeight, 0), kClearance, kFixed, QueryTriggerInteraction::Ignore)
+      if (!Physics::OverlapSphere(p + Vector3(0, kBodyHeight, 0), kClearance, kFixed,
+                                  QueryTriggerInteraction::Ignore)
                .empty()) {
         continue;
       }
@@ -86,13 +89,13 @@ void WalkingGrid::Build(const std::string& scene) {
   built_ = true;
   size_t links = 0;
   for (const auto& e : links_) links += e.size();
-  Log::Debug("autoplay: walking grid of " + std::to_string(points_.size()) + " points, " + std::to_string(links / 2) +
-             " links");
+  Log::Debug("autoplay: walking grid of " + std::to_string(points_.size()) + " points, " +
+             std::to_string(links / 2) + " links");
 }
 
 std::vector<Vector3> WalkingGrid::Route(const Vector3& from, const Vector3& to, float approach,
-                                        const std::function<bool(const Vector3&)>& sees, const GameObject* body,
-                                        const std::string& scene) {
+                                        const std::function<bool(const Vector3&)>& sees,
+                                        const GameObject* body, const std::string& scene) {
   const Vector3 dir = Flat(to - from);
   const float gap = glm::length(dir);
   const Vector3 standAt = Flat(to) - (gap > 1e-3f ? dir / gap : Vector3(0)) * std::min(approach, gap);
@@ -139,7 +142,8 @@ std::vector<Vector3> WalkingGrid::Route(const Vector3& from, const Vector3& to, 
     }
   }
   std::vector<Vector3> path;
-  for (int i = goal; i >= 0; i = prev[static_cast<size_t>(i)]) path.push_back(points_[static_cast<size_t>(i)]);
+  for (int i = goal; i >= 0; i = prev[static_cast<size_t>(i)])
+    path.push_back(points_[static_cast<size_t>(i)]);
   std::reverse(path.begin(), path.end());
   // Straighten: from each point, go to the furthest of the next few points that is in clear sight.
   constexpr size_t kLookAhead = 20;

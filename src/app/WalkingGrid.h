@@ -3,12 +3,12 @@
 // layer), and the shortest routes over it, straightened where the way is clear.
 #pragma once
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
 
 namespace bc {
 

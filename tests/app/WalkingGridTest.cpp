@@ -1,13 +1,12 @@
 // The automated player's walking grid: straight when the way is clear, around walls when not,
 // with every leg of the route clear for a body and the end in sight of the target.
 #include "app/WalkingGrid.h"
+#include "platform/physics/Physics.h"
+#include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/physics/Physics.h"
-#include "support/WorldFixture.h"
 
 using namespace engine;
 
@@ -28,18 +27,21 @@ class WalkingGridTest : public bctest::WorldFixture {
     Step();
   }
   static std::string Wall(float x, float z, float width, float depth) {
-    return R"(, {"name": "Wall", "transform": {"position": [)" + std::to_string(x) + ", 1, " + std::to_string(z) +
-           R"(], "scale": [)" + std::to_string(width) + ", 2, " + std::to_string(depth) +
+    return R"(, {"name": "Wall", "transform": {"position": [)" + std::to_string(x) + ", 1, " +
+           std::to_string(z) + R"(], "scale": [)" + std::to_string(width) + ", 2, " + std::to_string(depth) +
            R"(]}, "components": [{"type": "BoxCollider"}]})";
   }
   // In sight: nothing fixed between the eye over `at` and the target.
   static bool Sees(const Vector3& at, const Vector3& target) {
     const Vector3 eye(at.x, 1.6f, at.z);
     const Vector3 d = target - eye;
-    return !Physics::Raycast(eye, glm::normalize(d), glm::length(d), 1u << 0, QueryTriggerInteraction::Ignore);
+    return !Physics::Raycast(eye, glm::normalize(d), glm::length(d), 1u << 0,
+                             QueryTriggerInteraction::Ignore);
   }
-  std::vector<Vector3> RouteTo(const Vector3& from, const Vector3& target, const std::string& scene = "Room") {
-    return grid.Route(from, target, kApproach, [&](const Vector3& at) { return Sees(at, target); }, nullptr, scene);
+  std::vector<Vector3> RouteTo(const Vector3& from, const Vector3& target,
+                               const std::string& scene = "Room") {
+    return grid.Route(
+        from, target, kApproach, [&](const Vector3& at) { return Sees(at, target); }, nullptr, scene);
   }
   bc::WalkingGrid grid;
 };
@@ -64,7 +66,8 @@ TEST_F(WalkingGridTest, ARouteGoesAroundAWallWithEveryLegClearAndEndsInSight) {
   EXPECT_GT(std::abs(route.front().x), 3.0f) << "round one end of the wall";
   const Vector3 last = route.back();
   const Vector3 leg(target.x - last.x, 0, target.z - last.z);
-  const Vector3 stand = glm::length(leg) <= kApproach ? last : Vector3(target.x, 0, target.z) - glm::normalize(leg) * kApproach;
+  const Vector3 stand =
+      glm::length(leg) <= kApproach ? last : Vector3(target.x, 0, target.z) - glm::normalize(leg) * kApproach;
   EXPECT_TRUE(bc::WalkingGrid::Clear(last, stand, nullptr)) << "the rest is walked straight";
   EXPECT_TRUE(Sees(stand, target));
 }

@@ -1,19 +1,18 @@
 // Each world has services of its own: input, the preference store and the UI render queue start
 // afresh with a new world, and the accessors read the current world's.
 #include "platform/core/Services.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
-#include <vector>
-
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsFile.h"
 #include "platform/render/UiDrawList.h"
 #include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
 
 using namespace engine;
 
