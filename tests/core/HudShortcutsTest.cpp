@@ -59,12 +59,12 @@ TEST_F(HudShortcutsTest, EscDuringARestartNeverCarriesAFrozenClockIntoTheNextSce
   Open();
   StepSeconds(3.0);
   UIManager* ui = UIManager::Instance();
+  // The old manager by handle, not by address: the next scene's may be made where it was.
+  const engine::Ref<UIManager> old(ui);
   ui->MissionFailed();  // the day's outcome freezes the game; Retry reloads it
   ui->Restart();
   // Esc while the switch is under way: no pause may freeze the clock the next scene starts with.
   for (int i = 0; i < 3; ++i) PressEsc();
-  // The old manager by handle, not by address: the next scene's may be made where it was.
-  const engine::Ref<UIManager> old(ui);
   for (int i = 0; i < 40 && UIManager::Instance() == old.Get(); ++i) Step();
   ASSERT_NE(UIManager::Instance(), nullptr);
   ASSERT_NE(UIManager::Instance(), old.Get()) << "the scene was replaced";
