@@ -317,7 +317,7 @@ def focus(name, id, cam_id, pos, fov, blend_in, blend_out=1.2, rot=(0, 0, 0), lo
 def cameras():
     return [
         focus("FlourFocus", "flourFocus", "flourCam", (MIXER[0] - 0.1, 2.0, 2.45), 46, {"style": "EaseInOut", "time": 1.2},
-              look=(MIXER[0] - 0.1, 1.22, 3.9), delay=0.2),
+              look=(MIXER[0] - 0.1, 1.3, 3.9), delay=0.2),
         # Straight down on the dough; the camera goes orthographic as this cuts in, behind the wipe.
         focus("TableFocus", "tableFocus", "tableCam", (DOUGH[0], 2.4, DOUGH[2]), 40, {"style": "Cut", "time": 0},
               rot=(90, 0, 0)),
