@@ -11,6 +11,7 @@
 #include "ads/AppLovinAdsManager.h"
 #include "ads/InHouseAdsDoor.h"
 #include "ads/LevelPlayAdsManager.h"
+#include "core/UIManager.h"
 #include "crosspromo/IH_AdsManager.h"
 #include "crosspromo/IH_VideoAdsManager.h"
 #include "platform/core/GameObject.h"
@@ -162,6 +163,16 @@ void AdsTestPanel::Build() {
     Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     AddText(label, name, 16, TextAnchor::MiddleCenter)->color = Color(0.23f, 0.16f, 0.18f, 1);
   }
+  // The way in from the pause panel.
+  GameObject* opener = world.CreateGameObject("Opener", &canvas->GetTransform());
+  Place(opener, {0, 0}, {0, 0}, {0, 0}, {16, 16}, {150, 44});
+  opener->AddComponent<Image>()->color = Color(0.36f, 0.78f, 0.66f, 1);
+  opener->AddComponent<Button>()->onClick.AddListener(this, [this] { SetOpen(true); });
+  GameObject* openerLabel = world.CreateGameObject("Label", &opener->GetTransform());
+  Place(openerLabel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  AddText(openerLabel, "Ads panel", 18, TextAnchor::MiddleCenter)->color = Color(0.23f, 0.16f, 0.18f, 1);
+  opener->SetActive(false);
+  opener_ = Ref<GameObject>(opener);
   GameObject* facts = world.CreateGameObject("Facts", &panel->GetTransform());
   Place(facts, {0, 0}, {1, 0}, {0, 0}, {10, 10}, {-20, 230});
   facts_ = Ref<Text>(AddText(facts, Facts(), 13, TextAnchor::LowerLeft));
@@ -226,6 +237,11 @@ void AdsTestPanel::Update() {
     } else {
       ++i;
     }
+  }
+  if (opener_) {
+    UIManager* ui = UIManager::Instance();
+    const bool paused = ui && ui->PausePanel && ui->PausePanel->ActiveInHierarchy();
+    if (opener_->ActiveSelf() != (paused && !IsOpen())) opener_->SetActive(paused && !IsOpen());
   }
   refresh_ -= Time::UnscaledDeltaTime();
   if (refresh_ <= 0 && IsOpen() && facts_) {

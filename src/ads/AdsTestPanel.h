@@ -1,8 +1,8 @@
 // The developer's ads test panel: buttons that show every ad type of both networks and each
 // in-house slot by hand, switch the banner type, and a list of the identifiers and remote values in
-// use. Opened with --ads-panel; --ads-show NAME@T presses a button by its name at T seconds
-// (screenshots, checks), with the panel open or not. It builds its own canvas and survives scene
-// loads.
+// use. Opened with --ads-panel, or in a debug build from the "Ads panel" button that shows while the
+// game is paused; --ads-show NAME@T presses a button by its name at T seconds (screenshots,
+// checks), with the panel open or not. It builds its own canvas and survives scene loads.
 #pragma once
 
 #include <functional>
@@ -48,6 +48,7 @@ class AdsTestPanel : public engine::Behaviour {
   std::vector<std::pair<std::string, std::function<void()>>> actions_;
   std::vector<std::pair<std::string, double>> scheduled_;
   engine::Ref<engine::GameObject> panel_;
+  engine::Ref<engine::GameObject> opener_;
   engine::Ref<engine::Text> facts_;
   float refresh_ = 0;
   static inline engine::Ref<AdsTestPanel> instance_;

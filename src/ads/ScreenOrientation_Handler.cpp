@@ -34,6 +34,13 @@ void ScreenOrientation_Handler::SetImageTransform(RectTransform* element, Vector
 
 void ScreenOrientation_Handler::SetOrientation() {
   if (m_Inhouse == InHouseType::Native) {
+    // The containers are switched on first: moving the panel into a switched-off one would switch the
+    // panel off too, and with it the very repeating call that is running this.
+    for (Transform* c : {Landscape_Container.Get(), Potrait_Container.Get()}) {
+      if (!c) continue;
+      if (auto* image = c->GetGameObject().GetComponent<Image>()) image->SetEnabled(false);
+      c->GetGameObject().SetActive(true);
+    }
     Transform* container = Adds::IsPortrait() ? Potrait_Container.Get() : Landscape_Container.Get();
     if (container && &GetTransform() != container) {
       GetTransform().SetParent(container, false);
@@ -43,11 +50,6 @@ void ScreenOrientation_Handler::SetOrientation() {
         rect->SetAnchoredPosition({0, 0});
         rect->sizeDelta = {0, 0};
       }
-    }
-    for (Transform* c : {Landscape_Container.Get(), Potrait_Container.Get()}) {
-      if (!c) continue;
-      if (auto* image = c->GetGameObject().GetComponent<Image>()) image->SetEnabled(false);
-      c->GetGameObject().SetActive(true);
     }
     return;
   }

@@ -46,10 +46,6 @@ namespace {
 constexpr float kTurnPerFrame = 6.0f;   // degrees: a brisk but human turn
 constexpr float kReach = 1.15f;         // how close the player walks to what it wants to use
 constexpr float kEye = 1.6f;
-// The area the walking grid covers (x, z): the shop and the street in front of it.
-// Half the width of a way the player walks (its capsule is 0.35): a little room for the turns.
-constexpr float kClearance = 0.42f;
-constexpr float kGridMinX = -9.0f, kGridMinZ = -12.0f, kGridMaxX = 9.0f, kGridMaxZ = 5.5f;
 
 GameObject* FindPath(World& world, const std::string& path) { return world.FindByPath(path); }
 
@@ -233,65 +229,6 @@ bool AutoPlayer::LookAt(const Vector3& point, float tolerance) {
 
 // --- walking --------------------------------------------------------------------------------------
 
-bool AutoPlayer::Clear(const Vector3& a, const Vector3& b, float radius, bool checkStart) const {
-  Vector3 from = Flat(a) + Vector3(0, 0.85f, 0);
-  const Vector3 to = Flat(b) + Vector3(0, 0.85f, 0);
-  // A sweep does not see what it starts inside: a player pressed against a corner is not clear.
-  GameManager* gm = GameManager::Instance();
-  if (checkStart) {
-  const GameObject* player = gm ? gm->Player.Get() : nullptr;
-  for (Collider* c : Physics::OverlapSphere(from, radius, 1u << 0, QueryTriggerInteraction::Ignore)) {
-    if (!Related(&c->GetGameObject(), player)) return false;
-  }
-  }
-  const Vector3 d = to - from;
-  const float length = glm::length(d);
-  if (length < 1e-3f) return true;
-  return !Physics::SphereCast(from, radius, d / length, length, 1u << 0, QueryTriggerInteraction::Ignore);
-}
-
-void AutoPlayer::BuildGrid() {
-  grid_.clear();
-  gridEdges_.clear();
-  // A walking grid over the shop and the street, built once per scene from the fixed geometry (the
-  // default layer): a point is free when a body-sized sphere there touches nothing.
-  constexpr float kStep = 0.25f;
-  const int nx = static_cast<int>((kGridMaxX - kGridMinX) / kStep) + 1;
-  const int nz = static_cast<int>((kGridMaxZ - kGridMinZ) / kStep) + 1;
-  std::vector<int> index(static_cast<size_t>(nx * nz), -1);
-  for (int i = 0; i < nx; ++i) {
-    for (int k = 0; k < nz; ++k) {
-      const Vector3 p(kGridMinX + i * kStep, 0, kGridMinZ + k * kStep);
-      if (!Physics::OverlapSphere(p + Vector3(0, 0.85f, 0), kClearance, 1u << 0, QueryTriggerInteraction::Ignore).empty()) continue;
-      index[static_cast<size_t>(i * nz + k)] = static_cast<int>(grid_.size());
-      grid_.push_back(p);
-    }
-  }
-  gridEdges_.resize(grid_.size());
-  for (int i = 0; i < nx; ++i) {
-    for (int k = 0; k < nz; ++k) {
-      const int a = index[static_cast<size_t>(i * nz + k)];
-      if (a < 0) continue;
-      const int around[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-      for (const auto& d : around) {
-        const int j = i + d[0], m = k + d[1];
-        if (j < 0 || j >= nx || m < 0 || m >= nz) continue;
-        const int b = index[static_cast<size_t>(j * nz + m)];
-        // Neighbours a step apart that are both free are linked: nothing fixed fits between them
-        // (walls are thicker than a step less twice the clearance is thin).
-        if (b < 0) continue;
-        gridEdges_[static_cast<size_t>(a)].push_back(b);
-        gridEdges_[static_cast<size_t>(b)].push_back(a);
-      }
-    }
-  }
-  gridScene_ = scene_;
-  size_t links = 0;
-  for (const auto& e : gridEdges_) links += e.size();
-  Log::Debug("autoplay: walking grid of " + std::to_string(grid_.size()) + " points, " + std::to_string(links / 2) +
-             " links");
-}
-
 bool AutoPlayer::Sees(const Vector3& standing, GameObject& target) const {
   const Vector3 eye = Flat(standing) + Vector3(0, kEye, 0);
   const Vector3 aim = AimPoint(target);
@@ -303,74 +240,10 @@ bool AutoPlayer::Sees(const Vector3& standing, GameObject& target) const {
 }
 
 std::vector<Vector3> AutoPlayer::Route(const Vector3& from, GameObject& target, float reach) {
-  const Vector3 to = AimPoint(target);
-  const float approach = reach + 0.5f;
-  const Vector3 dir = Flat(to - from);
-  const float gap = glm::length(dir);
-  const Vector3 standAt = Flat(to) - (gap > 1e-3f ? dir / gap : Vector3(0)) * std::min(approach, gap);
-  if ((gap <= approach && Sees(from, target)) || (Clear(from, standAt) && Sees(standAt, target))) return {};
-  if (gridScene_ != scene_) BuildGrid();
-  const size_t n = grid_.size();
-  // Start from the free points around the player that it can walk to straight.
-  std::vector<float> dist(n, std::numeric_limits<float>::max());
-  std::vector<int> prev(n, -1);
-  using Entry = std::pair<float, int>;
-  std::vector<Entry> open;
-  for (size_t i = 0; i < n; ++i) {
-    const float d = glm::length(grid_[i] - Flat(from));
-    // A sweep just wider than the player to the first points: it may be standing close to something.
-    if (d < 1.3f && Clear(from, grid_[i], 0.3f, false)) {
-      dist[i] = d;
-      open.emplace_back(d, static_cast<int>(i));
-    }
-  }
-  std::make_heap(open.begin(), open.end(), std::greater<>());
-  int goal = -1;
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), std::greater<>());
-    const auto [d, u] = open.back();
-    open.pop_back();
-    if (d > dist[static_cast<size_t>(u)]) continue;
-    // Any point near enough to walk the rest straight ends the search.
-    const Vector3& p = grid_[static_cast<size_t>(u)];
-    const Vector3 leg = Flat(to) - p;
-    const float legLength = glm::length(leg);
-    const Vector3 stand = legLength <= approach ? p : Flat(to) - leg / legLength * approach;
-    if (legLength < 4.0f && (legLength <= approach || Clear(p, stand)) && Sees(stand, target)) {
-      goal = u;
-      break;
-    }
-    for (int v : gridEdges_[static_cast<size_t>(u)]) {
-      const float nd = d + glm::length(grid_[static_cast<size_t>(v)] - grid_[static_cast<size_t>(u)]);
-      if (nd < dist[static_cast<size_t>(v)]) {
-        dist[static_cast<size_t>(v)] = nd;
-        prev[static_cast<size_t>(v)] = u;
-        open.emplace_back(nd, v);
-        std::push_heap(open.begin(), open.end(), std::greater<>());
-      }
-    }
-  }
-  std::vector<Vector3> path;
-  for (int i = goal; i >= 0; i = prev[static_cast<size_t>(i)]) path.push_back(grid_[static_cast<size_t>(i)]);
-  std::reverse(path.begin(), path.end());
-  // Straighten: from each point, go to the furthest of the next few points that is in clear sight.
-  constexpr size_t kLookAhead = 20;
-  std::vector<Vector3> route;
-  Vector3 at = Flat(from);
-  size_t i = 0;
-  while (i < path.size()) {
-    size_t far = i;
-    for (size_t j = std::min(path.size(), i + kLookAhead); j-- > i;) {
-      if (Clear(at, path[j])) {
-        far = j;
-        break;
-      }
-    }
-    route.push_back(path[far]);
-    at = path[far];
-    i = far + 1;
-  }
-  return route;
+  GameManager* gm = GameManager::Instance();
+  const GameObject* player = gm ? gm->Player.Get() : nullptr;
+  return grid_.Route(
+      from, AimPoint(target), reach + 0.5f, [&](const Vector3& at) { return Sees(at, target); }, player, scene_);
 }
 
 bool AutoPlayer::Walk(Step& step, float reach) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WalkingGrid.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -86,10 +87,6 @@ class AutoPlayer {
   // Points to walk through to get within `reach` of the target with it in sight (empty: straight).
   std::vector<engine::Vector3> Route(const engine::Vector3& from, engine::GameObject& target, float reach);
   bool Sees(const engine::Vector3& standing, engine::GameObject& target) const;
-  void BuildGrid();
-  // Whether a body-wide way (radius in metres) from a to b touches nothing fixed.
-  bool Clear(const engine::Vector3& a, const engine::Vector3& b, float radius = 0.42f,
-             bool checkStart = true) const;
 
   void Shot(const std::string& name);
 
@@ -115,10 +112,7 @@ class AutoPlayer {
   bool lookPressPending_ = false;
   engine::Vector2 mouse_{640, 360};
   bool keys_[4] = {false, false, false, false};
-  // Free walking points and their links, for the scene named gridScene_.
-  std::vector<engine::Vector3> grid_;
-  std::vector<std::vector<int>> gridEdges_;
-  std::string gridScene_;
+  WalkingGrid grid_;
   // Moments of the day already caught on screenshots.
   std::vector<std::string> shotsTaken_;
   double orderSeenAt_ = -1;

@@ -7,6 +7,7 @@
 
 #include "core/FirstPersonController.h"
 #include "core/GameManager.h"
+#include "core/TimelineManager.h"
 #include "core/UIManager.h"
 #include "pizza/DragObject.h"
 #include "pizza/Dropper.h"
@@ -20,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -117,6 +119,18 @@ bool PizzaAutoPlay::DragTo(int frame, GameObject* from, const Vector3& to, int f
   if (!from) return true;
   if (frame == 0) {
     dragFrom_ = OnScreen(PickPoint(*from));
+    // Something nearer may hide the middle from this view (the jar in front of the flour): press
+    // a little higher up the object, where it shows.
+    if (const Camera* cam = Camera::Main(); cam && from->GetComponent<Collider>()) {
+      for (int up = 0; up <= 12; ++up) {
+        const Vector2 p = dragFrom_ + Vector2(0, 12.0f * static_cast<float>(up));
+        const auto hit = Physics::RaycastFromScreen(*cam, p);
+        if (hit && hit->collider == from->GetComponent<Collider>()) {
+          dragFrom_ = p;
+          break;
+        }
+      }
+    }
     mouse_ = dragFrom_;
     Input::QueueMouseMove(mouse_);
     return false;
@@ -454,6 +468,16 @@ std::string PizzaAutoPlay::Frame(double now, const std::function<void(const std:
     stepStart_ = -1;
     readySince_ = -1;
     pourSeen_ = -1;
+    return {};
+  }
+  // A cut-scene has the camera and the screen: wait it out, as a player would (its time does not
+  // count toward the step's).
+  if (TimelineManager* cut = TimelineManager::Instance(); cut && cut->IsTimelinePlaying) {
+    Release();
+    stepStart_ = now_;
+    frame_ = -1;
+    gestureOver_ = false;
+    readySince_ = -1;
     return {};
   }
   if (now_ - stepStart_ > s.timeout) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefKeys.h"
 #include "ads/AdDecisionLog.h"
 #include "ads/AdsTestPanel.h"
@@ -64,7 +65,14 @@ engine::RunHooks GameHooks() {
     AdDecisionLog::SetEcho(options.adsLog);
     engine::adsdk::AdOverlay::SetAutoCloseSeconds(options.autoplay ? 1.5f : 0.0f);
     engine::LocalNotifications::SetDesktopDelivery(!options.headless && !options.offscreen);
-    if (options.adsPanel || !options.adsShow.empty()) {
+    // The player's settings; a quality or full screen asked for on the command line wins for this run.
+    GameSettings::ApplyAll(options.quality == "auto", !options.fullscreen);
+#ifdef NDEBUG
+    const bool debugBuild = false;
+#else
+    const bool debugBuild = true;  // the panel opens from the pause panel
+#endif
+    if (options.adsPanel || !options.adsShow.empty() || debugBuild) {
       AdsTestPanel* panel = AdsTestPanel::Create(options.adsPanel);
       for (const std::string& show : options.adsShow) {
         const size_t at = show.rfind('@');

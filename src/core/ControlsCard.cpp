@@ -3,6 +3,7 @@
 
 #include "platform/core/Registrar.h"
 #include "platform/input/Input.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefKeys.h"
 
 using namespace engine;
@@ -13,16 +14,47 @@ void ControlsCard::Reflect(TypeBuilder<ControlsCard>& t) {
       .Field("OnlyOnFirstPlay", &ControlsCard::OnlyOnFirstPlay)
       .Field("ShowSeconds", &ControlsCard::ShowSeconds)
       .Field("DesktopText", &ControlsCard::DesktopText)
+      .Field("GamepadText", &ControlsCard::GamepadText)
       .Field("TouchText", &ControlsCard::TouchText)
       .Operation("Dismiss", &ControlsCard::Dismiss);
 }
 
-const std::string& ControlsCard::CurrentText() const {
-  return Input::MouseAsTouch() || Input::TouchCount() > 0 ? TouchText : DesktopText;
+namespace {
+std::string BoundKeysText() {
+  using Act = GameSettings::Action;
+  auto k = [](Act a) { return GameSettings::KeyName(GameSettings::Binding(a)); };
+  return k(Act::Forward) + " " + k(Act::Left) + " " + k(Act::Back) + " " + k(Act::Right) + "  walk\n" +
+         "Shift  run\n"
+         "Hold right mouse  look\n" +
+         k(Act::Use) + "  use      " + k(Act::Place) + "  place\n" + k(Act::Flip) + "  flip       " + k(Act::Throw) +
+         "  throw\n" + k(Act::Pause) + "  pause";
+}
+
+bool DefaultKeys() {
+  for (int i = 0; i < static_cast<int>(GameSettings::Action::Count); ++i) {
+    const auto a = static_cast<GameSettings::Action>(i);
+    if (GameSettings::Binding(a) != GameSettings::DefaultBinding(a)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string ControlsCard::CurrentText() const {
+  if (Input::LastDevice() == InputDevice::Gamepad) return GamepadText;
+  if (Input::MouseAsTouch() || Input::TouchCount() > 0) return TouchText;
+  return DefaultKeys() ? DesktopText : BoundKeysText();
+}
+
+void ControlsCard::Update() {
+  std::string now = CurrentText();
+  if (now == shown_) return;
+  shown_ = std::move(now);
+  if (Text* body = Body.Get()) body->SetText(shown_);
 }
 
 void ControlsCard::Start() {
-  if (Text* body = Body.Get()) body->SetText(CurrentText());
+  shown_ = CurrentText();
+  if (Text* body = Body.Get()) body->SetText(shown_);
   if (!OnlyOnFirstPlay) return;
   GameObject* card = Card ? Card.Get() : &GetGameObject();
   // Until the first day is finished, every start of a day reminds the player.

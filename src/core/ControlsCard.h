@@ -26,6 +26,12 @@ class ControlsCard : public engine::Behaviour {
       "E  use      R  place\n"
       "F  flip       Q  throw\n"
       "Esc  pause";
+  std::string GamepadText =
+      "Left stick  walk\n"
+      "Right stick  look\n"
+      "A  use      X  place\n"
+      "Y  flip       B  throw\n"
+      "Start  pause";
   std::string TouchText =
       "Left thumb  walk\n"
       "Drag right side  look\n"
@@ -34,12 +40,15 @@ class ControlsCard : public engine::Behaviour {
       "II  pause";
 
   void Start() override;
+  void Update() override;
   void Dismiss();
-  // The text for the input in use now.
-  const std::string& CurrentText() const;
+  // The text for the input in use now; on a desktop with keys of the player's own choosing, the
+  // card names those.
+  std::string CurrentText() const;
 
   static void Reflect(engine::TypeBuilder<ControlsCard>& t);
 
  private:
   engine::Routine HideAfter(float seconds);
+  std::string shown_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/EventSystem.h"
+#include "shell/GameSettings.h"
 
 using namespace engine;
 
@@ -37,6 +39,19 @@ void FirstPersonController::Look(float yawDegrees, float pitchDegrees) {
   if (Transform* root = cameraRoot.Get()) root->SetLocalEulerAngles({pitch_, 0, 0});
 }
 
+void FirstPersonController::LookBy(Vector2 degrees) {
+  // The player's speed and direction: x turns, y pitches (up looks up unless inverted).
+  const float scale = GameSettings::LookScale();
+  const float pitchSign = GameSettings::InvertLook() ? 1.0f : -1.0f;
+  Look(degrees.x * scale, pitchSign * degrees.y * scale);
+}
+
+void FirstPersonController::ApplyFieldOfView() {
+  Transform* root = cameraRoot.Get();
+  VirtualCamera* view = root ? root->GetGameObject().GetComponentInChildren<VirtualCamera>(true) : nullptr;
+  if (view) view->fieldOfView = static_cast<float>(GameSettings::Get(GameSettings::Setting::FieldOfView));
+}
+
 void FirstPersonController::ReadTouches() {
   // Phone-style: a thumb on the left half walks (offset from where it landed, kStickRadius is full speed),
   // a finger on the right half looks.
@@ -58,13 +73,14 @@ void FirstPersonController::ReadTouches() {
       move_ = ending ? Vector2(0, 0) : offset;
       if (ending) stickFinger_ = -1;
     } else if (t.fingerId == lookFinger_) {
-      if (t.phase == TouchPhase::Moved) Look(t.deltaPosition.x * lookSensitivity, -t.deltaPosition.y * lookSensitivity);
+      if (t.phase == TouchPhase::Moved) LookBy(t.deltaPosition * lookSensitivity);
       if (ending) lookFinger_ = -1;
     }
   }
 }
 
 void FirstPersonController::Update() {
+  ApplyFieldOfView();
   // Off, or the game frozen (paused, a day's outcome on screen): nothing walks or turns, and
   // fingers already down start afresh when play resumes.
   if (!CanControl || Time::TimeScale() == 0) {
@@ -76,12 +92,17 @@ void FirstPersonController::Update() {
     ReadTouches();
   }
   if (stickFinger_ < 0) move_ = {Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
+  // The pad's left stick walks (whichever asks for more wins), its right stick looks.
+  const Vector2 stick(Input::GetGamepadAxis(GamepadAxis::LeftX), Input::GetGamepadAxis(GamepadAxis::LeftY));
+  if (glm::length(stick) > glm::length(move_)) move_ = stick;
+  const Vector2 look(Input::GetGamepadAxis(GamepadAxis::RightX), Input::GetGamepadAxis(GamepadAxis::RightY));
+  if (look != Vector2(0, 0)) LookBy(look * (kPadLookSpeed * Time::DeltaTime()));
   if (glm::length(move_) > 1) move_ = glm::normalize(move_);
-  running_ = Input::GetButton("Run");
+  running_ = Input::GetButton("Run") || Input::GetGamepadButton(GamepadButton::LeftStick);
   // Movement of the press frame itself happened before the button went down.
   if (!Input::MouseAsTouch() && Input::GetMouseButton(1) && !Input::GetMouseButtonDown(1)) {
     const Vector2 d = Input::MouseDelta();
-    Look(d.x * lookSensitivity, -d.y * lookSensitivity);
+    LookBy(d * lookSensitivity);
   }
 }
 

@@ -1,5 +1,7 @@
-// The player's first-person input: walking with WASD/arrows (or a left-thumb stick in touch mode)
-// and looking with the mouse (held right button) or a drag on the right half of the screen.
+// The player's first-person input: walking with WASD/arrows (or a left-thumb stick in touch mode,
+// or a gamepad's left stick) and looking with the mouse (held right button), a drag on the right
+// half of the screen or the pad's right stick, at the speed and direction the settings ask for.
+// It also gives the player's view the settings' field of view.
 // CanControl gates both; the HUD turns it off during camera focus shots. While the game is frozen
 // (time scale 0: paused, a day's outcome shown) the view does not turn either.
 #pragma once
@@ -37,6 +39,8 @@ class FirstPersonController : public engine::Behaviour {
   engine::Vector2 StickOrigin() const { return stickOrigin_; }
   // Screen pixels from the landing point for a full-speed walk.
   static constexpr float kStickRadius = 80.0f;
+  // Degrees per second of the pad's right stick at full tilt (times the look speed setting).
+  static constexpr float kPadLookSpeed = 150.0f;
   float Pitch() const { return pitch_; }
   // Looks by the given degrees (used by the touch look and the automated player).
   void Look(float yawDegrees, float pitchDegrees);
@@ -45,6 +49,9 @@ class FirstPersonController : public engine::Behaviour {
 
  private:
   void ReadTouches();
+  // Looks by mouse, finger or stick movement already turned into degrees (x right, y up).
+  void LookBy(engine::Vector2 degrees);
+  void ApplyFieldOfView();
   engine::Vector2 move_{0, 0};
   bool running_ = false;
   float pitch_ = 0;

@@ -6,6 +6,8 @@
 #include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "shell/GameSettings.h"
+#include "shell/SettingsMenu.h"
 
 using namespace engine;
 
@@ -32,7 +34,12 @@ bool HudShortcuts::Blocked(const UIManager& ui) {
 void HudShortcuts::Update() {
   UIManager* ui = UIManager::Instance();
   if (!ui || Blocked(*ui)) return;
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  // The settings panel has the keys while it is open.
+  if (SettingsMenu::Captures()) return;
+  using Act = GameSettings::Action;
+  auto key = [](Act a) { return Input::GetKeyDown(GameSettings::Binding(a)); };
+  auto pad = [](GamepadButton b) { return Input::GetGamepadButtonDown(b); };
+  if (key(Act::Pause) || pad(GamepadButton::Start)) {
     GameObject* pause = ui->PausePanel.Get();
     if (pause && pause->ActiveSelf()) {
       ui->Resume();
@@ -42,10 +49,16 @@ void HudShortcuts::Update() {
     return;
   }
   if (ui->isFocus) return;
-  if (Input::GetKeyDown(KeyCode::E)) PressIfShown(ui->ActionButton);
-  if (Input::GetKeyDown(KeyCode::R)) PressIfShown(ui->PlaceObjects);
-  if (Input::GetKeyDown(KeyCode::F)) PressIfShown(ui->Flipper);
-  if (Input::GetKeyDown(KeyCode::Q)) PressIfShown(ui->Throw);
+  if (key(Act::Use)) PressIfShown(ui->ActionButton);
+  if (key(Act::Place)) PressIfShown(ui->PlaceObjects);
+  if (key(Act::Flip)) PressIfShown(ui->Flipper);
+  if (key(Act::Throw)) PressIfShown(ui->Throw);
+  // On a frozen game the pad's face buttons work the menu on screen instead (MenuNavigator).
+  if (Time::TimeScale() == 0) return;
+  if (pad(GamepadButton::A)) PressIfShown(ui->ActionButton);
+  if (pad(GamepadButton::X)) PressIfShown(ui->PlaceObjects);
+  if (pad(GamepadButton::Y)) PressIfShown(ui->Flipper);
+  if (pad(GamepadButton::B)) PressIfShown(ui->Throw);
 }
 
 BC_REGISTER(HudShortcuts)

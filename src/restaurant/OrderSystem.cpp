@@ -12,6 +12,7 @@
 #include "restaurant/CookManager.h"
 #include "restaurant/CookSponsor.h"
 #include "restaurant/GamePlayManager.h"
+#include "shell/GameSettings.h"
 
 using namespace engine;
 
@@ -79,12 +80,14 @@ Routine OrderSystem::GiveCurrentAiWaitTime(int Number) {
     const std::shared_ptr<OrderTaker> record = OrderingTheSystem[static_cast<size_t>(Number)];
     if (!(record->OrdermakeTime > 0) || OrderingTheSystem.empty()) co_return;
     AiHandler* ai = Current(g.Get());
-    ShowTimer(ai, true);
+    // Relaxed play (a setting): the customer waits as long as it takes, with no timer shown.
+    const bool patient = GameSettings::Relaxed();
+    ShowTimer(ai, !patient);
     if (ai) ai->ShowWaitLeft(WaitingTime > 0 ? record->OrdermakeTime / WaitingTime : 0);
     co_await NextFrame();
     if (!ValidIndex(OrderingTheSystem, Number)) co_return;
     std::shared_ptr<OrderTaker>& now = OrderingTheSystem[static_cast<size_t>(Number)];
-    now->OrdermakeTime -= Time::DeltaTime();
+    if (!patient) now->OrdermakeTime -= Time::DeltaTime();
     if (now->OrdermakeTime <= 0) {
       Timeout(Number, g.Get());
       co_return;

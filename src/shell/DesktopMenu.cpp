@@ -4,6 +4,7 @@
 #include "platform/core/Registrar.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "shell/SettingsMenu.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ void DesktopMenu::Start() {
 }
 
 void DesktopMenu::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (!Input::GetKeyDown(KeyCode::Escape) || SettingsMenu::Captures()) return;
   if (GameObject* list = LevelPanel.Get(); list && list->ActiveSelf()) list->SetActive(false);
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 class GameplayFlowTest : public bctest::WorldFixture {
  protected:
-  ~GameplayFlowTest() override { Time::SetTimeScale(1); }
   std::string Active() { return SceneManager::GetActiveScene().name; }
   void WaitFor(const std::string& scene) {
     for (int i = 0; i < 40 && Active() != scene; ++i) Step();
@@ -44,6 +43,7 @@ TEST_F(GameplayFlowTest, ALevelButtonOpensTheShopAndPauseAndHomeWorkFromTheHud) 
   EXPECT_NE(FindPath("HUD Canvas/HintPanel/HintText")->GetComponent<Text>()->text.find("Day 3"), std::string::npos);
   EXPECT_TRUE(FindPath("Activity2 A Busier Day")->ActiveSelf());
   EXPECT_FALSE(FindPath("Activity0 First Day")->ActiveSelf());
+  StepSeconds(11);  // the day opens with the pizza order's cut-scene; the HUD comes back after it
 
   bctest::Click(*this, *FindPath("HUD Canvas/Controls/PauseButton"));
   EXPECT_EQ(Time::TimeScale(), 0.0f);

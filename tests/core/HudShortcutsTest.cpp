@@ -21,10 +21,6 @@ namespace {
 
 class HudShortcutsTest : public bctest::WorldFixture {
  protected:
-  ~HudShortcutsTest() override {
-    Time::SetTimeScale(1);
-    Input::SetMouseAsTouch(false);
-  }
   void Open(int unlocked = 1) {
     PrefKeys::Write(PrefKeys::UnlockLevel, unlocked);
     // A service day: no opening letter, and no camera shots holding the controls (the pizza day is one).

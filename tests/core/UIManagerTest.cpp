@@ -43,7 +43,6 @@ class HudTest : public bctest::WorldFixture {
     ui = UIManager::Instance();
     controls = FindPath("Canvas/Controls")->GetComponent<PanelGroup>();
   }
-  ~HudTest() override { Time::SetTimeScale(1); }
   UIManager* ui = nullptr;
   PanelGroup* controls = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "crosspromo/CrossPromoFixture.h"
 #include "crosspromo/Utils.h"
@@ -408,6 +409,113 @@ TEST_F(CrossPromoDisplayTest, WhatStopsAShow) {
   Get("Slot").ShowAd();
   Step();
   EXPECT_FALSE(Get("Slot").IsShowing);
+}
+
+}  // namespace
+
+// --- video -----------------------------------------------------------------------------------------
+
+#include "crosspromo/IH_VideoAdsManager.h"
+#include "platform/video/VideoPlayer.h"
+#include "support/TestVideos.h"
+
+namespace {
+
+class CrossPromoVideoTest : public bctest::SlotSceneFixture {
+ protected:
+  // The slots with the settings object (in-house ads on) and the video list beside them; the list
+  // holds three apps whose videos 0 and 2 arrived (1 failed: its gap).
+  void BuildVideoSlots(const std::string& format) {
+    BuildSlots(format, R"({"name": "AdsLayer", "components": [{"type": "Adds"}, {"type": "AddsCalling"},
+        {"type": "IH_VideoAdsManager"}]})");
+    IH_VideoAdsManager& videos = *IH_VideoAdsManager::Instance();
+    for (int i = 0; i < 3; ++i) videos.Apps.push_back({"App " + std::to_string(i), "", "com.pub.app" + std::to_string(i)});
+    for (int i : {0, 2}) {
+      ASSERT_TRUE(bctest::WriteTestVideo(IH_VideoAdsManager::VideoPath(i), 10, 10));
+      videos.downloadedFiles.push_back(IH_VideoAdsManager::VideoPath(i));
+    }
+  }
+  engine::VideoPlayer& Player() { return *FindPath("SlotWindow/Promo/Video")->GetComponent<engine::VideoPlayer>(); }
+};
+
+TEST_F(CrossPromoVideoTest, TheInterstitialPlaysTheReadyVideoWithItsTitleAndCountsItsClicksAsVideo) {
+  BuildVideoSlots("InhouseAd");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 3);
+  Step();
+  ASSERT_TRUE(slot.CanShowVideoAd());
+  slot.ShowAd();
+  Step(3);
+  ASSERT_TRUE(slot.IsShowing);
+  EXPECT_TRUE(FindPath("SlotWindow/Promo/Video")->ActiveSelf()) << "the video surface is shown";
+  EXPECT_EQ(Player().url, IH_VideoAdsManager::VideoPath(0));
+  EXPECT_TRUE(Player().isPlaying());
+  EXPECT_TRUE(slot.IsVideoPlaying());
+  EXPECT_GT(Player().framesShown(), 0) << "frames reach the render texture";
+  EXPECT_TRUE(FindPath("SlotWindow/TitlePanel")->ActiveSelf()) << "a video keeps the title panel";
+  EXPECT_EQ(slot.AppOpenAppName->text, "App 0");
+  EXPECT_EQ(FindPath("SlotWindow/Ok/Count")->GetComponent<engine::Text>()->text, "5") << "the countdown runs for a video too";
+
+  bctest::RecordingSender sender;
+  AdSeams::SetAnalytics(&sender);
+  slot.PlayBtn->Press();
+  AdSeams::SetAnalytics(nullptr);
+  EXPECT_EQ(sender.labels, (std::vector<std::string>{"Video InhouseAd Inhouse Clicked"}));
+
+  slot.HideInhouseAd();
+  EXPECT_FALSE(Player().isPlaying()) << "hiding stops the video";
+  EXPECT_FALSE(slot.IsVideoPlaying());
+}
+
+TEST_F(CrossPromoVideoTest, AVideoThatDidNotArriveShowsNothingAndAnUnplayableOneShowsThePicture) {
+  BuildVideoSlots("Big");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 3);
+  Step();
+  // Draws among the two downloaded videos: position 1 is the gap, so that show ends silently.
+  slot.SelectedIndex = 1;
+  slot.ShowAd();
+  Step(3);
+  EXPECT_FALSE(slot.IsShowing);
+  EXPECT_FALSE(slot.PromoWindow->ActiveSelf());
+
+  // A file that is not a video: logged, and the slot shows the app's picture instead.
+  std::ofstream(IH_VideoAdsManager::VideoPath(0), std::ios::binary) << std::string(2000, 'v');
+  slot.SelectedIndex = 0;
+  slot.LastIndex = -1;
+  slot.ShowAd();
+  Step(4);
+  EXPECT_TRUE(Logged("VideoPlayer: cannot play \"" + IH_VideoAdsManager::VideoPath(0) + "\""));
+  EXPECT_TRUE(slot.IsShowing);
+  EXPECT_FALSE(FindPath("SlotWindow/Promo/Video")->ActiveSelf()) << "no broken video surface";
+  ASSERT_TRUE(slot.PromoImage->sprite);
+  EXPECT_FALSE(slot.IsVideoPlaying());
+}
+
+TEST_F(CrossPromoVideoTest, TheNextAppFollowsAfterOnePlayOfTheVideoAndBannersNeverPlayOne) {
+  BuildVideoSlots("Big");
+  CrossPromoController& slot = Get("Slot");
+  GiveApps(slot, 3);
+  slot.RefreshTime = 100;  // a picture would stay that long
+  Step();
+  slot.ShowAd();
+  Step(2);
+  ASSERT_TRUE(slot.IsVideoPlaying());
+  EXPECT_EQ(slot.LastIndex, 0);
+  StepSeconds(1.2);  // the video is 1 s long
+  EXPECT_EQ(slot.LastIndex, 1) << "refreshed after the video's length, to the other downloaded video (the gap)";
+  EXPECT_EQ(Player().url, IH_VideoAdsManager::VideoPath(0)) << "video 2 is never chosen: only positions 0 and 1 are drawn";
+
+  Restart();
+  BuildVideoSlots("TopBanner");
+  CrossPromoController& banner = Get("Slot");
+  GiveApps(banner, 2);
+  Step();
+  EXPECT_FALSE(banner.CanShowVideoAd());
+  banner.ShowAd();
+  Step(2);
+  EXPECT_TRUE(banner.IsShowing);
+  EXPECT_FALSE(banner.IsVideoPlaying());
 }
 
 }  // namespace

@@ -79,3 +79,49 @@ TEST_F(IH_VideoAdsManagerTest, AFailedVideoLeavesAGapAndQuitRemovesOnlyThisRunsV
 }
 
 }  // namespace
+
+// --- the shipped layer -------------------------------------------------------------------------------
+
+#include "crosspromo/IH_AdsManager.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace {
+
+TEST_F(IH_VideoAdsManagerTest, TheSplashLayerLoadsOurPromoVideosAndItsInterstitialPlaysOne) {
+  ServicesServer shipped(std::string(BC_SOURCE_DIR) + "/tools/services/data");
+  ASSERT_GT(shipped.Start(), 0);
+  engine::Settings::SetOverride("services.json", "Base", shipped.BaseUrl());
+  AddIds::JsonLink = "";  // the decision 3 s in
+  LoadScene("Splash");
+  IH_VideoAdsManager* videos = IH_VideoAdsManager::Instance();
+  ASSERT_NE(videos, nullptr);
+  for (int i = 0; i < 20000 && (videos->downloadedFiles.size() < 3 || engine::WebRequest::ActiveCount() > 0 ||
+                                engine::Time::UnscaledNow() < 3.5);
+       ++i) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(videos->Apps.size(), 3u);
+  ASSERT_EQ(videos->downloadedFiles.size(), 3u);
+  CrossPromoController* slot = IH_AdsManager::Instance()->Slot(InHouse::InhouseAd);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->Apps.size(), 3u);
+  ASSERT_TRUE(slot->CanShowVideoAd());
+  slot->ShowAd();
+  for (int i = 0; i < 30 && !slot->IsVideoPlaying(); ++i) Step();
+  ASSERT_TRUE(slot->IsVideoPlaying());
+  engine::VideoPlayer* player = slot->m_VideoPlayer.Get();
+  EXPECT_EQ(player->frameCount(), 30) << "our videos: 2 s at 15 frames a second";
+  EXPECT_DOUBLE_EQ(player->frameRate(), 15.0);
+  EXPECT_FALSE(player->muted);
+  ASSERT_TRUE(player->audioClip()) << "with its jingle";
+  StepSeconds(2.5);
+  EXPECT_GE(player->framesDecoded(), 30);
+  EXPECT_TRUE(player->isPlaying()) << "the interstitial loops its video";
+  slot->HideInhouseAd();
+  EXPECT_FALSE(player->isPlaying());
+  engine::WebRequest::AbortAll();
+  shipped.Stop();
+}
+
+}  // namespace

@@ -29,7 +29,8 @@ inline std::string SlotObjects(const std::string& name, const std::string& forma
   return R"(
     {"name": ")" + name + R"(Window", "id": ")" + name + R"(W", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Promo", "id": ")" + name + R"(P", "components": [{"type": "Image"}, {"type": "AspectRatioFitter"}], "children": [
-        {"name": "Video", "id": ")" + name + R"(V", "components": [{"type": "RawImage"}]}]},
+        {"name": "Video", "id": ")" + name + R"(V", "components": [{"type": "RawImage"},
+          {"type": "VideoPlayer", "playWhenPrepared": true, "targetTexture": ")" + name + R"(Video@32x32"}]}]},
       {"name": "Play", "id": ")" + name + R"(B", "components": [{"type": "Button"}]},
       {"name": "Ok", "id": ")" + name + R"(O", "components": [{"type": "Button"}], "children": [
         {"name": "Ring", "components": [{"type": "Image"}]},

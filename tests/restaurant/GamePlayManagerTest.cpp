@@ -37,10 +37,7 @@ struct Labels : IAnalyticsSender {
 class GamePlayManagerTest : public shopkit::ShopTest {
  protected:
   GamePlayManagerTest() { AdSeams::SetAnalytics(&labels); }
-  ~GamePlayManagerTest() override {
-    AdSeams::SetAnalytics(nullptr);
-    Time::SetTimeScale(1);
-  }
+  ~GamePlayManagerTest() override { AdSeams::SetAnalytics(nullptr); }
   Labels labels;
   void Start() {
     Open(kCoordinator);

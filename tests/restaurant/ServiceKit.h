@@ -103,7 +103,6 @@ inline std::string Objects(const std::string& extra) {
 
 class ServiceTest : public shopkit::ShopTest {
  protected:
-  ~ServiceTest() override { engine::Time::SetTimeScale(1); }
   void OpenService(const std::string& extra = "") {
     Open(Objects(extra));
     orders = OrderSystem::instance();

@@ -14,10 +14,7 @@ namespace {
 
 class DesktopMenuTest : public bctest::WorldFixture {
  protected:
-  ~DesktopMenuTest() override {
-    Input::SetMouseAsTouch(false);
-    Application::ClearQuitRequest();
-  }
+  ~DesktopMenuTest() override { Application::ClearQuitRequest(); }
   void PressEsc() {
     Input::QueueKey(KeyCode::Escape, true);
     Step();

@@ -7,8 +7,6 @@
 #include "platform/core/Random.h"
 #include "platform/device/Screen.h"
 #include "platform/files/PersistentData.h"
-#include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace bctest {
 
@@ -17,12 +15,11 @@ WorldFixture::WorldFixture() {
   char* made = ::mkdtemp(templ.data());
   dataDir_ = made ? made : templ;
   engine::PersistentData::SetPath(dataDir_);
-  engine::PlayerPrefs::Reload();
-  engine::Input::Reset();
   engine::Screen::SetSize(1280, 720);
   engine::Log::StartCapture();
   // The same numbers for every test, in whatever order the tests run.
   engine::Random::Seed(1);
+  // The world brings fresh input, preferences (read from the new folder) and UI render queue.
   world_ = std::make_unique<engine::World>();
 }
 

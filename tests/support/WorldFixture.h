@@ -36,7 +36,8 @@ class WorldFixture : public ::testing::Test {
   bool Logged(const std::string& text) const { return engine::Log::Contains(text); }
   int LogCount(const std::string& text) const { return engine::Log::Count(text); }
 
-  // A new world (a restart of the game on the same data folder).
+  // A new world (a restart of the game on the same data folder): input, preferences read from the
+  // folder and the UI render queue start afresh, as they would in a new run.
   void Restart();
 
   // Loads an inline scene at once, beside what is loaded; strict by default, so any problem in the

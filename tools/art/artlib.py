@@ -26,6 +26,7 @@ OUT = os.path.join(ROOT, "assets", "models")
 # Model space -> Blender space: a proper rotation (x, y, z) -> (x, -z, y).
 _B = Matrix(((1, 0, 0, 0), (0, 0, -1, 0), (0, 1, 0, 0), (0, 0, 0, 1)))
 _B_INV = _B.inverted()
+AO_DISTANCE = 1.2  # metres
 
 
 def V(x, y, z):
@@ -48,6 +49,11 @@ def reset():
     scene.cycles.samples = 24
     scene.cycles.use_denoising = False
     scene.cycles.seed = 7
+    # Occlusion looks this far: corners, contact points and the undersides of things darken, while
+    # the middle of a wall inside the shop stays lit (the default 10 m would shade a whole room).
+    world = bpy.data.worlds.new("Bake")
+    world.light_settings.distance = AO_DISTANCE
+    scene.world = world
 
 
 def material(name):

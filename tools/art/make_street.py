@@ -41,16 +41,53 @@ def pavement():
     p.build(parent=root)
 
 
+# The shop's footprint (x, z), which stands on the ground: no grass is made under its floor.
+SHOP_HOLE = (6.0, 5.0)
+
+
 def ground():
-    """The grass around everything, 80 m square, with a few tufts."""
+    """The grass around everything, 80 m square, with a few tufts. It is made of pieces, each a part
+    of its own, so the pieces out of view or only seen through the shop's windows can be left out,
+    and none lies under the shop's floor, where it could never be seen. The cells follow the 10 m
+    lines and the edges of the footprint, and every piece shares the vertices along its edges with
+    its neighbours."""
     root = A.root("Ground")
-    p = A.Part("Grass")
-    p.grid((LENGTH, LENGTH), (0, 0, 0), "Grass", cells=(8, 8))
+    hx, hz = SHOP_HOLE
+    half = LENGTH / 2
+    xs = sorted(set([-half + 10 * i for i in range(int(LENGTH / 10) + 1)] + [-hx, hx]))
+    zs = sorted(set([-half + 10 * i for i in range(int(LENGTH / 10) + 1)] + [-hz, hz]))
+
+    def region(x, z):
+        """Which piece a point of the ground belongs to: nine 30/20/30 m blocks, the middle one as four
+        strips around the footprint."""
+        col = 0 if x < -10 else (2 if x > 10 else 1)
+        row = 0 if z < -10 else (2 if z > 10 else 1)
+        if (col, row) != (1, 1):
+            return f"Grass{row}{col}"
+        if z < -hz:
+            return "GrassFront"
+        if z > hz:
+            return "GrassBack"
+        return "GrassLeft" if x < 0 else "GrassRight"
+
+    parts = {}
+    for i in range(len(xs) - 1):
+        for j in range(len(zs) - 1):
+            cx, cz = (xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2
+            if abs(cx) < hx and abs(cz) < hz:
+                continue  # under the shop
+            name = region(cx, cz)
+            part = parts.setdefault(name, A.Part(name))
+            part.grid((xs[i + 1] - xs[i], zs[j + 1] - zs[j]), (cx, 0, cz), "Grass")
     for i in range(24):
         a = i * 2.4
         r = 4 + (i * 37 % 300) / 10
-        p.ico(0.18, (r * math.cos(a), 0.03, r * math.sin(a)), "LeafDark", scale=(1.4, 0.5, 1.2))
-    p.build(parent=root)
+        x, z = r * math.cos(a), r * math.sin(a)
+        if abs(x) < hx - 0.2 and abs(z) < hz - 0.2:
+            continue  # under the shop's floor
+        parts[region(x, z)].ico(0.18, (x, 0.03, z), "LeafDark", scale=(1.4, 0.5, 1.2))
+    for name in sorted(parts):
+        parts[name].build(parent=root)
 
 
 def house(wall, roof, door):

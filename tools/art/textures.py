@@ -122,10 +122,12 @@ PATTERNS = {
 
 
 def make(name):
-    """The pattern as a SIZE x SIZE array of grey values in [0, 1], first row at the top."""
+    """The pattern as a SIZE x SIZE array of grey values in [0, 1], first row at the top. The dark
+    end is pulled a quarter of the way up to white, so a textured surface stays close to its
+    palette brightness (the grain only ever darkens)."""
     maker, _ = PATTERNS[name]
     rng = np.random.default_rng(sorted(PATTERNS).index(name) + 11)
-    return np.clip(maker(rng), 0.0, 1.0)
+    return np.clip(1.0 - (1.0 - maker(rng)) * 0.75, 0.0, 1.0)
 
 
 def density(name):

@@ -57,7 +57,18 @@ def structure():
         wall("FrontWallRight", (3.75, 1.6, -5), (4.5, 3.2, 0.2)),
         wall("FrontWallTop", (0, 2.85, -5), (3, 0.7, 0.2)),
         wall("Roof", (0, 3.3, 0), (12.6, 0.25, 10.6)),
+        room(),
     ]
+
+
+def room():
+    """What the renderer needs of the building to leave out what its walls hide: the box through
+    the middle of the walls, from the ground to the roof, and the doorway and the two windows
+    in the front wall (the building model's openings)."""
+    openings = [{"center": [0, 1.25, -5], "size": [3.0, 2.5, 0.2]}]
+    openings += [{"center": [x, 1.6, -5], "size": [2.7, 1.4, 0.2]} for x in (-3.65, 3.65)]
+    return obj("ShopRoom", [{"type": "CullingRoom", "center": [0, 1.6, 0], "size": [12, 3.2, 10],
+                             "openings": openings}])
 
 
 def service():

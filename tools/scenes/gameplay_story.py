@@ -1,7 +1,7 @@
 """The story in the gameplay scene: the owner waiting just inside the door on the first day, who
 welcomes the player in a conversation when they step in, and the dialogue box on the HUD."""
 
-from uikit import button, call, image, label, obj, rect
+from uikit import button, call, image, label, obj, rect, text
 
 CREAM = "#fff4e0"
 DARK = "#2b2233"
@@ -20,18 +20,19 @@ def t(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
     return {"position": list(pos), "rotation": list(rot), "scale": list(scale)}
 
 
-def owner():
-    """The owner on the humanoid rig, with its actions and the camera that frames it while it talks."""
+def owner(p="owner"):
+    """The owner on the humanoid rig, with its actions and the camera that frames it while it talks;
+    `p` prefixes the ids (the owner stands in more than one day)."""
     return {
-        "model": "models/Owner.glb", "name": "Owner", "id": "owner", "transform": t(OWNER_POS, (0, 110, 0)),
+        "model": "models/Owner.glb", "name": "Owner", "id": p, "transform": t(OWNER_POS, (0, 110, 0)),
         "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
                       {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
-        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": "ownerIdle"}},
+        "components": [{"type": "HumanoidBehavior", "CharacterName": "The Owner", "DefaultAction": {"ref": f"{p}Idle"}},
                        {"type": "BlobShadow", "radius": 0.36, "strength": 0.5}],
         "children": [
-            obj("Idle", [{"type": "ActionTrigger", "ActionToPerform": "Idle", "Behavior": {"ref": "owner"}}], id="ownerIdle"),
-            obj("Talk", [{"type": "ActionTrigger", "ActionToPerform": "Talk", "Behavior": {"ref": "owner"}}], id="ownerTalk"),
-            obj("Head", [], transform=t((0, 1.62, 0)), id="ownerHead"),
+            obj("Idle", [{"type": "ActionTrigger", "ActionToPerform": "Idle", "Behavior": {"ref": p}}], id=f"{p}Idle"),
+            obj("Talk", [{"type": "ActionTrigger", "ActionToPerform": "Talk", "Behavior": {"ref": p}}], id=f"{p}Talk"),
+            obj("Head", [], transform=t((0, 1.62, 0)), id=f"{p}Head"),
         ],
     }
 
@@ -85,6 +86,119 @@ def continue_button():
 
 
 def managers():
-    return [obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
+    # The street around the shop comes in on top, from its own scene. It arrives within the HUD's black
+    # start, which shows the loading panel until the cover clears, so the loader leaves that panel
+    # to the HUD (two owners would hide it early).
+    env = obj("EnvironmentSceneLoadManager", [{"type": "EnvironmentSceneLoadManager", "SceneName": "Street"}])
+    return [env, obj("DialogueManager", [{"type": "DialogueManager", "nameText": {"ref": "dialogueName"},
                                      "dialogueText": {"ref": "dialogueLine"}, "DialogueBox": {"ref": "dialogueBox"},
                                      "continueButton": {"ref": "dialogueContinue"}}], id="dialogueManager")]
+
+
+# Day two opens with a cut-scene: a customer comes along the pavement to the door and orders a pizza.
+PIZZA_LINE = "One big pizza with everything, please! I will wait right here."
+PIZZA_HINT = " A Customer Wants A Pizza: Make It Step By Step "
+
+
+def pizza_order():
+    """Day two's objects (children of its activity): the cut-scene, its cameras and its customer. The
+    cut-scene's end event (PizzaOrderCut/Events, OnTimelineEnd) and its "PizzaOrdered" signal are
+    where the pizza task hooks in."""
+    customer = {
+        "model": "models/Customer2.glb", "name": "PizzaCustomer", "id": "pizzaCustomer", "active": False,
+        # The rig faces a quarter turn to the left of its root: a root turned 0 walks along +x.
+        "transform": t((-6.5, 0.1, -7.4), (0, 0, 0)),
+        "overrides": [{"type": "Animator", "controller": "Humanoid", "applyRootMotion": False},
+                      {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}],
+        "children": [obj("Head", [], transform=t((0, 1.55, 0)), id="pizzaCustomerHead")],
+    }
+    cameras = obj("CutCameras", [], [
+        obj("Wide", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 46, "lookAt": {"ref": "pizzaWideLook"}}],
+            transform=t((5.5, 1.8, -11.0)), id="pizzaWide"),
+        obj("WideLook", [], transform=t((-1.5, 1.0, -6.0)), id="pizzaWideLook"),
+        # Between the shop front and the walkers' lanes, where the customer turns to speak.
+        obj("Close", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 40, "lookAt": {"ref": "pizzaCustomerHead"}}],
+            transform=t((0.9, 1.5, -7.2)), id="pizzaClose"),
+    ], id="pizzaCameras", active=False)
+    cut = obj("PizzaOrderCut", [
+        {"type": "PlayableDirector", "timeline": "PizzaOrder", "extrapolationMode": "None", "bindings": [
+            {"streamName": "Events", "target": {"ref": "pizzaCutEvents"}},
+            {"streamName": "Customer", "target": {"ref": "pizzaCustomer"}},
+            {"streamName": "CustomerBody", "target": {"ref": "pizzaCustomer", "component": "Animator"}},
+            {"streamName": "Wide", "target": {"ref": "pizzaWide", "component": "VirtualCamera"}},
+            {"streamName": "Close", "target": {"ref": "pizzaClose", "component": "VirtualCamera"}},
+            {"streamName": "Caption", "target": {"ref": "cutCaption", "component": "Text"}}],
+         "signals": [{"name": "PizzaOrdered", "onSignal": []}]},
+        {"type": "TimelineController", "SetPlayer": True,
+         "playableDirector": {"ref": "pizzaOrderCut", "component": "PlayableDirector"}},
+    ], [obj("Events", [{"type": "TimelineEvents", "FocusEnding": False, "SkipAble": False,
+                        "Cameras": {"ref": "pizzaCameras"},
+                        "OnTimelineEnd": [call("hud", "HandleHint", "UIManager", PIZZA_HINT)]}],
+            id="pizzaCutEvents", active=False)], id="pizzaOrderCut", active=False)
+    return [customer, cameras, cut]
+
+
+def caption():
+    """The cut-scenes' subtitle line at the bottom of the HUD (empty unless a timeline writes it)."""
+    return label("CutCaption", "", 34, CREAM, "MiddleCenter", bold=True,
+                 r=rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1100, 90)), id="cutCaption",
+                 shadow="#000000c0")
+
+
+# The last day ends with the owner handing the shop over: once the day's customers are served the
+# owner speaks, and the day's own end (the "Restaurant Has Been Bought" text) follows the last line.
+FAREWELL = [
+    "Four happy customers on your last day. You really are a natural!",
+    "These old knees have earned their rest. Here, take the keys.",
+    "Burger Corner is yours now. Look after it, and it will look after you.",
+]
+
+
+def hand_over():
+    """The last day's objects (children of its activity): the owner by the door and the farewell."""
+    lines = [{"sentences": s, **({"Actions": {"ref": "lastOwnerTalk"}} if i == 0 else {})} for i, s in enumerate(FAREWELL)]
+    return [
+        owner("lastOwner"),
+        obj("OwnerCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 22, "lookAt": {"ref": "lastOwnerHead"}}],
+            transform=t((0.9, 1.65, -4.75)), id="lastOwnerCam"),
+        obj("Farewell", [{"type": "DialogueTrigger", "dialogues": {
+            "Human": {"ref": "lastOwner"}, "Focus": {"ref": "lastOwnerCam"}, "FiledOfview": 30,
+            "BlendModeStart": {"style": "EaseInOut", "time": 1.2}, "BlendModeEnd": {"style": "EaseInOut", "time": 1.2},
+            "dialogue": lines, "DialogueEndEvent": []}}], id="farewell"),
+    ]
+
+
+def _find(objs, pred):
+    for o in objs:
+        if pred(o):
+            return o
+        found = _find(o.get("children", []), pred)
+        if found:
+            return found
+    return None
+
+
+def wire(scene):
+    """Runs after the other generators have wired the days: day two plays the pizza order cut-scene
+    as it starts; the last day's end waits for the owner's farewell."""
+    objs = scene["objects"]
+    canvas = _find(objs, lambda o: o.get("name") == "HUD Canvas")
+    canvas["children"].insert(canvas["children"].index(_find(objs, lambda o: o.get("id") == "dialogueBox")), caption())
+    day2 = _find(objs, lambda o: o.get("id") == "activity1")
+    day2["children"] += pizza_order()
+    play = call("pizzaOrderCut", "Play", "TimelineController")
+    # The order is taken as the pizza task starts: the kitchen sets itself up behind the cut-scene,
+    # and the camera comes back to it when the cut-scene ends.
+    task = _find(day2["children"], lambda o: any(c.get("type") == "FlourMakingTaskHandler" for c in o.get("components", [])))
+    if task:
+        handler = next(c for c in task["components"] if c.get("type") == "FlourMakingTaskHandler")
+        handler.setdefault("OnStart", []).append(play)
+    else:
+        day2["components"][0]["OnInit"].append(play)
+    last = _find(objs, lambda o: o.get("id") == "activity3")
+    last["children"] += hand_over()
+    act = last["components"][0]
+    farewell = _find(last["children"], lambda o: o.get("id") == "farewell")
+    farewell["components"][0]["dialogues"]["DialogueEndEvent"] = act.get("OnComplete", [])
+    act["OnComplete"] = [call("farewell", "TriggerDialogue", "DialogueTrigger")]
+    return scene

@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from uikit import *  # noqa: E402,F403
+import comforts  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 LEVELS = ["First Day", "The Pizza Order", "A Busier Day", "The Last Day"]
@@ -107,7 +108,8 @@ def in_house_ads():
     native slots, and the loading prompt before a delayed interstitial. It lives under the ad layer,
     so it survives scene loads with it."""
     promos = "{services}/crosspromo/promos.json"
-    window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8")], [
+    # The full-screen windows freeze the game while they are up.
+    window = obj("InterstitialWindow", [fill(), image("#3b2a2fe8"), {"type": "PauseOnShow"}], [
         obj("Card", [rect(size=(820, 560)), image("#FFF3DC", "UI/Rounded", sliced=True)], [
             obj("Promo", [rect(pos=(0, 40), size=(740, 416)), image("#ffffff"), {"type": "AspectRatioFitter"}], [
                 promo_surface("ihVideo@320x180")], id="ihPromo"),
@@ -122,7 +124,7 @@ def in_house_ads():
     ], id="ihWindow", active=False)
     # The app-open screen: the game's name and icon above the promoted app's picture, its title and
     # icon, and an install button. Its layout follows the orientation while it opens.
-    app_open = obj("AppOpenWindow", [fill(), image("#3b2a2ff4")], [
+    app_open = obj("AppOpenWindow", [fill(), image("#3b2a2ff4"), {"type": "PauseOnShow"}], [
         obj("Card", [rect((0, 0.5), (1, 0.5), size=(0, 850)), {"type": "ScreenOrientation_Handler", "m_Inhouse": "AppOpen",
                                                             "uiElement": {"ref": "aoCard", "component": "RectTransform"}}], [
             obj("Header", [rect(pos=(0, 285), size=(760, 90))], [
@@ -145,7 +147,7 @@ def in_house_ads():
                    [call("aoSlot", "HideInhouseAd", "CrossPromoController")], 24),
         ], id="aoCard"),
     ], id="aoWindow", active=False)
-    big = obj("BigWindow", [fill(), image("#3b2a2fe8")], [
+    big = obj("BigWindow", [fill(), image("#3b2a2fe8"), {"type": "PauseOnShow"}], [
         obj("Promo", [rect(pos=(0, 30), size=(900, 506)), image("#ffffff")], [promo_surface("bigVideo@320x180")], id="bigPromo"),
         button("Install", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(260, 80)), "#5CC8A8", "Install", id="bigInstall"),
         button("Close", rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(150, 56)), "#8a7a86", "Close",
@@ -220,7 +222,7 @@ def splash():
             ], [in_house_ads()]),
             # The audio carrier: menu music that keeps playing through every scene change.
             obj("AudioCarrier", [
-                {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True},
+                {"type": "AudioSource", "clip": "synth:music", "loop": True, "volume": 0.35, "playOnAwake": True, "music": True},
                 {"type": "KeepAudioAlive", "btnclip": "synth:click"},
             ]),
             canvas([
@@ -280,6 +282,7 @@ def main_menu():
     show_levels = [call("levelPanel", "SetActive", argument=True)]
     hide_levels = [call("levelPanel", "SetActive", argument=False)]
     menu = lambda op: [call("menu", op, "Mainmenu")]  # noqa: E731
+    settings, settings_menu = comforts.settings_panel("menu")
     link = lambda op: menu(op) + [call("menuAds", "RestrictAppOpen", "AdsManagerEvents")]  # noqa: E731
     return {
         "scene": "MainMenu",
@@ -297,6 +300,8 @@ def main_menu():
                  "buttons": [{"ref": f"level{k}", "component": "Button"} for k in range(len(LEVELS))]},
                 # Esc closes the level list; Quit ends the game (hidden in phone-style play).
                 {"type": "DesktopMenu", "LevelPanel": {"ref": "levelPanel"}, "QuitButton": {"ref": "quit"}},
+                settings_menu,
+                comforts.navigator(["settingsPanel", "levelPanel"], root="menuCanvas"),
             ], id="menu"),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="menuAds"),
             # The rate prompt (from the second start on) and the no-internet message.
@@ -324,6 +329,8 @@ def main_menu():
                        link("Privacy"), 22),
                 button("Quit", rect((0, 0), pivot=(0, 0), pos=(28, 24), size=(160, 56)), P("OakDark"), "Quit",
                        [call("menu", "Quit", "DesktopMenu")], 22, id="quit"),
+                button("Settings", rect((1, 1), pivot=(1, 1), pos=(-28, -108), size=(200, 64)), SKY_CARD, "Settings",
+                       comforts.open_settings("menu"), 26),
                 obj("LevelPanel", [fill(), image("#3b2a2fe6")], [
                     title("Heading", "Choose a day", 54, r=rect(pos=(0, 210), size=(900, 80))),
                     obj("Levels", [rect(size=(900, 220))], [level_button(k, n) for k, n in enumerate(LEVELS)], id="levels"),
@@ -334,12 +341,14 @@ def main_menu():
                     obj("PromoTiles", [rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(176, 360))], [
                         label("Heading", "More games", 22, "#e8dccb", r=rect((0.5, 1), pivot=(0.5, 0), pos=(0, 8), size=(176, 30))),
                         *[promo_tile(k) for k in range(3)]], id="promoTiles"),
-                    # The in-house native ad shows while the list is open.
-                    obj("NativeAds", [{"type": "NativeAdsController"}]),
+                    # The in-house native ad shows while the list is open, and no banner.
+                    obj("NativeAds", [{"type": "NativeAdsController"}, {"type": "HideBanner"}]),
                 ], id="levelPanel", active=False),
+                settings,
+                comforts.focus_frame(),
                 loading_panel(),
                 portrait_notice(),
-            ]),
+            ], id="menuCanvas"),
         ],
     }
 

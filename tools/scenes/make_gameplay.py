@@ -12,6 +12,8 @@ import gameplay_shop  # noqa: E402
 import make_street  # noqa: E402
 import gameplay_service as service  # noqa: E402
 import gameplay_story as story  # noqa: E402
+import gameplay_ads  # noqa: E402
+import comforts  # noqa: E402
 import gameplay_pizza as pizza  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
@@ -180,6 +182,7 @@ def hud():
         hud_button("PauseButton", rect((1, 1), pivot=(1, 1), pos=(-28, -24), size=(88, 88)), DARK, "II", [ui_call("Pause")],
                    36, sprite="UI/Rounded"),
     ], id="controls")
+    prompts = comforts.add_prompt_badges(controls)
     indicators = obj("Indicators", [fill(), {"type": "PanelGroup", "interactable": False, "blocksRaycasts": False}], [
         # A dark ring under the dot keeps the crosshair visible on any surface, light or dark.
         obj("CrosshairOutline", [rect(size=(26, 26)), image("#3b2a2fd0", "UI/Circle", raycast=False)]),
@@ -191,6 +194,7 @@ def hud():
                   "MiddleCenter", True, id="customerText"),
         ], id="customerPanel", active=False),
     ], id="indicators")
+    comforts.add_crosshair_shape(indicators)
     hint = obj("HintPanel", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(760, 70)),
                              image("#2b2233d8", "UI/Rounded", sliced=True, raycast=False)], [
         label("HintText", "", 28, "#ffffff", id="hintText"),
@@ -217,6 +221,8 @@ def hud():
         hud_button("Home", rect(pos=(0, -160), size=(360, 80)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
     ], "pausePanel", pos=(-200, 0), beside=[
         controls_text("Controls", rect(pos=(330, 40), size=(430, 240)), "pauseControls", "pauseControlsText", False, 21),
+        hud_button("Settings", rect(pos=(330, -150), size=(300, 80)), TEAL, "Settings", comforts.open_settings("comforts"), 30,
+                   sprite="UI/Rounded"),
     ])
     card = controls_text("ControlsCard", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 60), size=(290, 250)), "controlsCard",
                          "controlsCardText", True, 20)
@@ -231,6 +237,7 @@ def hud():
         hud_button("Home", rect(pos=(140, -100), size=(240, 76)), GREY, "Home", [ui_call("Home")], 32, sprite="UI/Rounded"),
         hud_button("Rate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(220, 50)), TEAL, "Rate Us", [ui_call("RateUs"), call("hudAds", "RestrictAppOpen", "AdsManagerEvents")], 24,
                    sprite="UI/Rounded"),
+        comforts.relaxed_note(),
     ], "completePanel")
     failed = window("MissionFailed", "Day Failed", [
         label("Why", "Too many customers left unserved.", 28, DARK, r=rect(pos=(0, 50), size=(540, 60))),
@@ -243,10 +250,28 @@ def hud():
         label("Text", "Loading...", 40, CREAM, bold=True, r=rect(pos=(0, -80), size=(600, 60))),
     ], "loadingPanel", color="#1f1a24f4")
     cover = obj("FadeCover", [fill(), image("#000000"), {"type": "PanelGroup", "alpha": 1}], id="fadeCover")
+    settings, settings_menu = comforts.settings_panel("comforts")
+    HUD_EXTRAS.update(prompts=prompts, settings=settings_menu)
     # The pause and outcome windows lie over the cover, so a screen left dark by a fade never hides
     # them; the loading panel lies over everything while a switch or a scene's black start lasts.
-    return canvas([controls, indicators, hint, day, tips, tip_template, letter, story.dialogue_box(), card, cover, pause, complete, failed,
-                   loading, portrait_notice()], name="HUD Canvas")
+    hud_canvas = canvas([controls, indicators, hint, day, tips, tip_template, letter, story.dialogue_box(), card, cover, pause, complete, failed,
+                         settings, comforts.focus_frame(), loading, portrait_notice()], name="HUD Canvas")
+    hud_canvas["components"].append({"type": "TextSizeScaler"})
+    return hud_canvas
+
+
+# Components the HUD's builder hands to the "Comforts" object (it must exist before the scene's
+# object list is put together, which is why hud() fills this in).
+HUD_EXTRAS = {}
+
+
+def comforts_object():
+    return obj("Comforts", [
+        HUD_EXTRAS["settings"], HUD_EXTRAS["prompts"],
+        comforts.navigator(["settingsPanel", "pausePanel", "completePanel", "failedPanel", "letterPanel"]),
+        {"type": "FocusPause"},
+        {"type": "RelaxedDayNote", "Note": {"ref": "relaxedNote"}},
+    ], id="comforts")
 
 
 def activities():
@@ -268,8 +293,6 @@ def gameplay():
     acts, entries = activities()
     return {
         "scene": "GamePlay",
-        # The street around the shop comes in on top, from its own scene.
-        "environment": ["Street"],
         "objects": [
             obj("Sun", [{"type": "Light", "color": "#fff1d6", "intensity": 1.0}], transform=t(rot=(50, -35, 0))),
             obj("Lighting", [{"type": "LightingSettings", "ambientSky": "#bfd8ec", "ambientGround": "#8a7560",
@@ -297,6 +320,7 @@ def gameplay():
             }, {"type": "HudShortcuts"}], id="hud"),
             obj("Fading", [{"type": "Fading", "Fader": {"ref": "fadeCover"}}]),
             obj("Ads", [{"type": "AdsManagerEvents"}], id="hudAds"),
+            *gameplay_ads.objects(),
             obj("ActivityManager", [{"type": "ActivityManager", "Activity": entries}]),
             *story.managers(),
             *cameras(),
@@ -307,6 +331,7 @@ def gameplay():
             *stocking.objects(),
             *service.objects(),
             hud(),
+            comforts_object(),
         ],
     }
 
@@ -314,5 +339,5 @@ def gameplay():
 if __name__ == "__main__":
     write_scene(os.path.join(ROOT, "GamePlay.scene"),
                 "The gameplay scene: the shop and the street around it, the player, the scene's managers, one\n"
-                "activity per level of the menu's list, and the HUD.", pizza.wire(service.wire(gameplay())))
+                "activity per level of the menu's list, and the HUD.", story.wire(pizza.wire(service.wire(gameplay()))))
     print("wrote GamePlay.scene")

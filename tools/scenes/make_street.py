@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the street around the shop, the gameplay scene's environment, into assets/scenes/Street.scene:
 grass, the road with parked cars, the pavement with lamps and trees, the neighbouring houses and the
-fences along the edge of the playable area. It holds no gameplay: the gameplay scene keeps the
-ground and the invisible walls it plays on, and names this scene in its "environment" list."""
+fences along the edge of the playable area, and the people walking along the pavement over its
+navigation mesh. It holds no gameplay: the gameplay scene keeps the ground and the invisible walls
+it plays on, and its EnvironmentSceneLoadManager loads this scene on top of it."""
 
 import os
 import sys
@@ -70,10 +71,61 @@ def fences():
     return obj("Fences", [], out)
 
 
+# The walkway along the pavement (lamps and trees stand on its shop side) and the passers-by on it:
+# each walks its lane from one end to the other and back.
+WALK_X = 26.0
+LANES = (-8.55, -7.6)
+PASSERS_BY = [  # model, start x, lane, first stop (0 west end, 1 east end), seconds at each end
+    ("Customer3", -18.0, 0, 1, 2.0),
+    ("Customer4", 4.0, 1, 0, 1.0),
+    ("Customer5", 15.0, 0, 1, 3.0),
+    ("Customer6", -6.0, 1, 0, 1.5),
+]
+
+
+def navigation():
+    """The pavement's navigation mesh, built from the ground of the gameplay scene and the lamps and
+    trees on it when this scene starts."""
+    return obj("Navigation", [{"type": "NavMeshSurface", "agentRadius": 0.35, "agentHeight": 1.8, "cellSize": 0.1,
+                               "center": [0, 1, PAVEMENT_Z], "size": [2 * WALK_X + 4, 4, 3.2]}])
+
+
+def passer_by(k, file, x, lane, first, wait):
+    """A character with its own rigid body and capsule, walked by an AIController over the mesh (its
+    agent on a child) and a PasserBy that sends it from end to end."""
+    z = LANES[lane]
+    # Feet on the slabs, 10 cm above the ground; the rig faces a quarter turn left of the root.
+    body = model("Body", file, (0, 0.1, 0), (0, -90, 0), id=f"pbBody{k}")
+    body["overrides"] = [{"type": "Animator", "controller": "Walker", "applyRootMotion": False},
+                         {"path": "Armature", "transform": {"rotation": [0, 90, 0]}}]
+    return obj(f"PasserBy{k}", [
+        {"type": "Rigidbody", "mass": 60, "constraints": "FreezeRotation"},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "Grounder", "GroundCheckOffset": [[0, 0, 0.12], [0, 0, -0.12]]},
+        {"type": "Kel_CharacterController", "m_Character": {"ref": f"pbBody{k}", "component": "Animator"},
+         "UseRootMotion": False, "m_WalkMovementSpeed": 1.2, "m_Grounder": {"ref": f"passerBy{k}", "component": "Grounder"},
+         "GroundMask": 1},
+        {"type": "AIController", "StoppingDistance": 0.6},
+        {"type": "PasserBy", "Stops": [{"ref": f"pbWest{k}"}, {"ref": f"pbEast{k}"}], "FirstStop": first, "Wait": wait},
+    ], [body, obj("Agent", [{"type": "NavMeshAgent", "speed": 0.7, "radius": 0.35}])],
+        id=f"passerBy{k}", transform={"position": [x, 0, z], "rotation": [0, 90 if first == 1 else -90, 0]})
+
+
+def stops(k, lane):
+    z = LANES[lane]
+    return [obj(f"West{k}", [], transform={"position": [-WALK_X, 0, z]}, id=f"pbWest{k}"),
+            obj(f"East{k}", [], transform={"position": [WALK_X, 0, z]}, id=f"pbEast{k}")]
+
+
+def passers_by():
+    ends = [stop for k, p in enumerate(PASSERS_BY) for stop in stops(k, p[2])]
+    return obj("PassersBy", [], [passer_by(k, *p) for k, p in enumerate(PASSERS_BY)] + [obj("Stops", [], ends)])
+
+
 def street():
     return {
         "scene": "Street",
-        "objects": [ground(), road(), pavement(), houses(), fences()],
+        "objects": [ground(), road(), pavement(), houses(), fences(), navigation(), passers_by()],
     }
 
 

@@ -125,7 +125,7 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& o, bool& hel
       const size_t at = v.rfind('@');
       char* end = nullptr;
       const double t = at == std::string::npos ? -1 : std::strtod(v.c_str() + at + 1, &end);
-      if (at == std::string::npos || at == 0 || !end || *end != '\0' || !(t >= 0)) {
+      if (at == std::string::npos || at == 0 || at + 1 == v.size() || !end || *end != '\0' || !(t >= 0)) {
         error = "bad value for --ads-show: " + v + " (expected NAME@SECONDS)";
         return false;
       }

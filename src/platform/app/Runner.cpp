@@ -54,7 +54,6 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     std::fprintf(stderr, "burgercorner: %s; this instance keeps its progress in memory only\n",
                  PersistentData::Problem().c_str());
   }
-  Input::SetMouseAsTouch(options.touch);
   Random::Seed(options.seed ? *options.seed : Random::ClockSeed());
   Log::Debug("Random seed " + std::to_string(Random::CurrentSeed()) + " (--seed repeats this run)");
 
@@ -82,6 +81,8 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   }
 
   World world;
+  // Input state is the world's own, so the touch setting goes on it once the world exists.
+  Input::SetMouseAsTouch(options.touch);
   if (hooks.onWorldCreated) hooks.onWorldCreated(world, options);
   if (hooks.startScene && !hooks.startScene(world, options.scene)) {
     std::fprintf(stderr, "burgercorner: unknown scene: %s\n", options.scene.c_str());

@@ -16,6 +16,21 @@ float AudioListener::Volume() {
   return w ? w->GetSystem<AudioSystem>().MasterVolume() : 1.0f;
 }
 
+void AudioListener::SetMusicVolume(float volume) {
+  if (World* w = World::CurrentOrNull()) w->GetSystem<AudioSystem>().SetGroupVolumes(volume, EffectsVolume());
+}
+void AudioListener::SetEffectsVolume(float volume) {
+  if (World* w = World::CurrentOrNull()) w->GetSystem<AudioSystem>().SetGroupVolumes(MusicVolume(), volume);
+}
+float AudioListener::MusicVolume() {
+  World* w = World::CurrentOrNull();
+  return w ? w->GetSystem<AudioSystem>().MusicVolume() : 1.0f;
+}
+float AudioListener::EffectsVolume() {
+  World* w = World::CurrentOrNull();
+  return w ? w->GetSystem<AudioSystem>().EffectsVolume() : 1.0f;
+}
+
 void AudioListener::SetPause(bool paused) {
   if (World* w = World::CurrentOrNull()) w->GetSystem<AudioSystem>().SetPausedAll(paused);
 }

@@ -15,6 +15,12 @@ class AudioListener : public Behaviour {
   // A new world starts at 1 (as a fresh start of the game does).
   static void SetVolume(float volume);
   static float Volume();
+  // The player's mix under the master volume: music sources (AudioSource::music) and everything
+  // else, 0..1 each, applied at once. Like the master volume, a new world starts at 1.
+  static void SetMusicVolume(float volume);
+  static void SetEffectsVolume(float volume);
+  static float MusicVolume();
+  static float EffectsVolume();
   // Pauses every source except those that ignore the listener pause; false resumes them where
   // they stopped. A new world starts unpaused.
   static void SetPause(bool paused);

@@ -28,6 +28,7 @@ class AudioSource : public Behaviour {
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
   float panStereo = 0;  // -1 left .. 1 right, for the flat part
   bool ignoreListenerPause = false;
+  bool music = false;  // follows the music volume; every other source follows the effects volume
 
   // Starts `clip` from its beginning, replacing what Play started before; one-shots go on.
   // A source that is not active and enabled logs a warning and plays nothing; no clip, nothing.

@@ -39,7 +39,8 @@ VoiceMix AudioSystem::MixOf(const AudioSource& source, const Voice& voice) const
   }
   VoiceMix mix = audio::Spatialize(in);
   const float level = source.mute ? 0.0f : std::max(0.0f, source.volume) * std::max(0.0f, voice.volumeScale);
-  mix.volume = std::clamp(mix.volume * level * masterVolume_, 0.0f, 1.0f);
+  const float group = source.music ? musicVolume_ : effectsVolume_;
+  mix.volume = std::clamp(mix.volume * level * group * masterVolume_, 0.0f, 1.0f);
   return mix;
 }
 
@@ -128,6 +129,13 @@ AudioListener* AudioSystem::ActiveListener() const {
 
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  Push();
+}
+
+void AudioSystem::SetGroupVolumes(float music, float effects) {
+  auto clamp01 = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  musicVolume_ = clamp01(music);
+  effectsVolume_ = clamp01(effects);
   Push();
 }
 

@@ -45,6 +45,9 @@ class AudioSystem : public WorldSystem {
   AudioListener* ActiveListener() const;
   void SetMasterVolume(float volume);
   float MasterVolume() const { return masterVolume_; }
+  void SetGroupVolumes(float music, float effects);
+  float MusicVolume() const { return musicVolume_; }
+  float EffectsVolume() const { return effectsVolume_; }
   void SetPausedAll(bool paused);
   bool PausedAll() const { return pausedAll_; }
 
@@ -76,6 +79,8 @@ class AudioSystem : public WorldSystem {
   std::vector<Voice> voices_;
   std::vector<Ref<AudioListener>> listeners_;
   float masterVolume_ = 1;
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
   bool pausedAll_ = false;
   double now_ = 0;  // unscaled time as of the last frame start
   bool warnedNoListener_ = false;

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-World* World::current_ = nullptr;
 uint32_t World::nextSerial_ = 1;
 
 namespace detail {
@@ -54,7 +53,7 @@ void World::AddDefaultSystem(void (*factory)(World&)) {
 }
 
 World::World() : serial_(nextSerial_++) {
-  current_ = this;
+  Services::SetCurrent(&services_);
   keptScene_ = CreateScene("DontDestroyOnLoad", -1);
   for (auto factory : DefaultSystems()) factory(*this);
 }
@@ -62,21 +61,21 @@ World::World() : serial_(nextSerial_++) {
 World::~World() {
   // Tear down without lifecycle hooks: routines first (their frames may hold handles), then objects.
   routines_.DestroyAll();
-  World* previous = current_;
-  current_ = this;
+  Services* previous = Services::SetCurrent(&services_);
   // Each game object owns its components only; every object is freed once here.
   for (GameObject* g : objects_) delete g;
   objects_.clear();
   slots_.ClearValues();
   systems_.clear();
-  current_ = previous == this ? nullptr : previous;
+  Services::SetCurrent(previous == &services_ ? nullptr : previous);
 }
 
 World& World::Current() {
-  assert(current_ && "no world exists");
-  return *current_;
+  World* w = Services::Current().GetWorld();
+  assert(w && "no world exists");
+  return *w;
 }
-World* World::CurrentOrNull() { return current_; }
+World* World::CurrentOrNull() { return Services::Current().GetWorld(); }
 
 void World::Register(Object& o) {
   const auto key = slots_.Insert(&o);
@@ -118,13 +117,33 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   return out;
 }
 
-GameObject* World::FindByPath(std::string_view path) const {
+namespace {
+
+// The object at `path` when `root` is where it starts: the root itself for its bare name, else the
+// descendant at the rest of the path. Null when the root is not the one or lacks the rest.
+GameObject* AtPathFrom(GameObject& root, std::string_view path) {
   const size_t slash = path.find('/');
-  const std::string_view rootName = path.substr(0, slash);
+  if (root.IsBeingDestroyed() || root.Name() != path.substr(0, slash)) return nullptr;
+  if (slash == std::string_view::npos) return &root;
+  Transform* t = root.GetTransform().Find(path.substr(slash + 1));
+  return t ? &t->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+GameObject* World::FindByPath(std::string_view path) const {
   for (GameObject* g : objects_) {
-    if (!g || g->destroyPending_ || g->transform_->Parent() || g->name_ != rootName) continue;
-    if (slash == std::string_view::npos) return g;
-    if (Transform* t = g->transform_->Find(path.substr(slash + 1))) return &t->GetGameObject();
+    if (!g || g->GetTransform().Parent()) continue;
+    if (GameObject* found = AtPathFrom(*g, path)) return found;
+  }
+  return nullptr;
+}
+
+GameObject* World::FindByPath(const std::vector<Ref<GameObject>>& roots, std::string_view path) {
+  for (const Ref<GameObject>& root : roots) {
+    GameObject* g = root.Get();
+    if (!g) continue;
+    if (GameObject* found = AtPathFrom(*g, path)) return found;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 // The world owns every scene object and component, runs the frame loop in its fixed order and
-// keeps the routines, delayed calls and world systems. One world is current at a time.
+// keeps the routines, delayed calls, world systems and the services behind the engine's class-wide
+// accessors. One world is current at a time.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/Services.h"
 #include "platform/core/SlotPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSystem.h"
@@ -32,7 +34,8 @@ struct Scene {
 
 class World {
  public:
-  // The new world becomes current; handles of earlier worlds read as empty from now on.
+  // The new world becomes current, with services of its own (fresh input, preference store, UI
+  // render queue); handles of earlier worlds read as empty from now on.
   World();
   ~World();
   World(const World&) = delete;
@@ -44,6 +47,7 @@ class World {
   static World& Current();
   static World* CurrentOrNull();
   uint32_t Serial() const { return serial_; }
+  Services& GetServices() { return services_; }
   TimeState& GetTime() { return time_; }
 
   // --- objects -------------------------------------------------------------------------------
@@ -87,6 +91,9 @@ class World {
   // The object at a path of names from a root ("Shop/Counter"), inactive ones included: the first
   // root of that name, in creation order, that has the rest of the path. Null when none has.
   GameObject* FindByPath(std::string_view path) const;
+  // The same search among the given roots only, in their order (a file being read names its own
+  // objects, not those of scenes loaded before it).
+  static GameObject* FindByPath(const std::vector<Ref<GameObject>>& roots, std::string_view path);
   // Every live game object in creation order (the array may hold nulls for freed slots).
   const std::vector<GameObject*>& AllObjects() const { return objects_; }
   size_t ObjectCount() const;
@@ -179,8 +186,9 @@ class World {
   template <class F>
   void ForEachLiveBehaviour(F&& f);
 
-  static World* current_;
   static uint32_t nextSerial_;
+  // First, so the services outlive everything the world tears down.
+  Services services_{this};
   uint32_t serial_;
   TimeState time_;
   double fixedAccumulator_ = 0;

@@ -12,6 +12,8 @@ struct ScreenState {
   bool neverSleep = false;
   ScreenOrientation requested = ScreenOrientation::AutoRotation;
   Screen::ResizeRequest resize = nullptr;
+  bool fullScreen = false;
+  Screen::FullScreenRequest fullScreenRequest = nullptr;
 };
 ScreenState& S() {
   static ScreenState s;
@@ -50,5 +52,15 @@ void Screen::SetSize(int width, int height) {
 }
 void Screen::SetDpi(float dpi) { S().dpi = dpi; }
 void Screen::SetResizeHandler(ResizeRequest handler) { S().resize = handler; }
+bool Screen::FullScreen() { return S().fullScreen; }
+void Screen::SetFullScreen(bool on) {
+  if (S().fullScreenRequest) {
+    if (on != S().fullScreen) S().fullScreenRequest(on);
+  } else {
+    S().fullScreen = on;
+  }
+}
+void Screen::SetFullScreenHandler(FullScreenRequest handler) { S().fullScreenRequest = handler; }
+void Screen::NoteFullScreen(bool on) { S().fullScreen = on; }
 
 }  // namespace engine

@@ -18,12 +18,21 @@ class Screen {
   static bool NeverSleep();
   static void SetNeverSleep(bool never);
 
+  // Desktop only: the window covers the screen (false: a window). A headless run just remembers it.
+  static bool FullScreen();
+  static void SetFullScreen(bool on);
+
   // Set by the window backend when the drawable size changes, and by tests.
   static void SetSize(int width, int height);
   static void SetDpi(float dpi);
   // The backend's hook for orientation requests (resizes the window); null when headless.
   using ResizeRequest = void (*)(int width, int height);
   static void SetResizeHandler(ResizeRequest handler);
+  // The backend's hook for full-screen requests; null when headless. The backend reports the mode
+  // it is in with NoteFullScreen.
+  using FullScreenRequest = void (*)(bool on);
+  static void SetFullScreenHandler(FullScreenRequest handler);
+  static void NoteFullScreen(bool on);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Input state: raw events are queued, then folded into the frame's state with edges and phases.
 #include "platform/input/Input.h"
 
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -12,10 +13,12 @@ namespace engine {
 namespace {
 
 struct Event {
-  enum class Kind { MouseMove, MouseButton, Scroll, Key, TouchDown, TouchMove, TouchUp, TouchCancel } kind;
+  enum class Kind {
+    MouseMove, MouseButton, Scroll, Key, TouchDown, TouchMove, TouchUp, TouchCancel, PadCount, PadButton, PadAxis
+  } kind;
   int code = 0;
   bool down = false;
-  Vector2 position{0, 0};
+  Vector2 position{0, 0};  // PadAxis: the value in x
 };
 
 struct FingerState {
@@ -40,12 +43,15 @@ struct InputState {
   std::vector<FingerState> fingers;
   std::vector<Touch> touches;
   float horizontal = 0, vertical = 0;
+  int pads = 0;
+  std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld{}, padDown{}, padUp{};
+  std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxis{};
+  InputDevice device = InputDevice::KeyboardMouse;
+  KeyCode left = KeyCode::A, right = KeyCode::D, back = KeyCode::S, forward = KeyCode::W;
 };
 
-InputState& St() {
-  static InputState s;
-  return s;
-}
+// One input state per world: a new world starts with nothing held.
+InputState& St() { return Services::Current().Get<InputState>(); }
 
 constexpr int kMouseFinger = 0;
 
@@ -55,13 +61,13 @@ float RawAxis(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - 
 
 float RawHorizontal() {
   const auto& s = St();
-  return RawAxis(s.keyHeld[K(KeyCode::A)] || s.keyHeld[K(KeyCode::LeftArrow)],
-                 s.keyHeld[K(KeyCode::D)] || s.keyHeld[K(KeyCode::RightArrow)]);
+  return RawAxis(s.keyHeld[K(s.left)] || s.keyHeld[K(KeyCode::LeftArrow)],
+                 s.keyHeld[K(s.right)] || s.keyHeld[K(KeyCode::RightArrow)]);
 }
 float RawVertical() {
   const auto& s = St();
-  return RawAxis(s.keyHeld[K(KeyCode::S)] || s.keyHeld[K(KeyCode::DownArrow)],
-                 s.keyHeld[K(KeyCode::W)] || s.keyHeld[K(KeyCode::UpArrow)]);
+  return RawAxis(s.keyHeld[K(s.back)] || s.keyHeld[K(KeyCode::DownArrow)],
+                 s.keyHeld[K(s.forward)] || s.keyHeld[K(KeyCode::UpArrow)]);
 }
 
 // Smoothed axes move towards the raw value at 3 units per second and snap through zero when reversed.
@@ -90,6 +96,19 @@ FingerState* FindFinger(int id) {
 }
 
 void Push(Event e) { St().queue.push_back(e); }
+
+size_t P(GamepadButton b) { return static_cast<size_t>(b); }
+size_t P(GamepadAxis a) { return static_cast<size_t>(a); }
+bool IsStick(GamepadAxis a) { return a != GamepadAxis::LeftTrigger && a != GamepadAxis::RightTrigger; }
+
+// A stick's pair of axes with a radial dead zone, rescaled so full tilt still reads 1.
+Vector2 StickValue(float x, float y) {
+  const Vector2 v(x, y);
+  const float length = glm::length(v);
+  if (length <= Input::kStickDeadZone) return {0, 0};
+  const float scaled = std::min(1.0f, (length - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone));
+  return v / length * scaled;
+}
 
 }  // namespace
 
@@ -141,6 +160,39 @@ bool Input::GetButtonUp(std::string_view name) {
   return k != KeyCode::None && GetKeyUp(k);
 }
 
+bool Input::GamepadConnected() { return St().pads > 0; }
+bool Input::GetGamepadButton(GamepadButton b) { return b < GamepadButton::Count && St().padHeld[P(b)]; }
+bool Input::GetGamepadButtonDown(GamepadButton b) { return b < GamepadButton::Count && St().padDown[P(b)]; }
+bool Input::GetGamepadButtonUp(GamepadButton b) { return b < GamepadButton::Count && St().padUp[P(b)]; }
+float Input::GetGamepadAxis(GamepadAxis a) {
+  const auto& ax = St().padAxis;
+  switch (a) {
+    case GamepadAxis::LeftX:
+      return StickValue(ax[P(GamepadAxis::LeftX)], ax[P(GamepadAxis::LeftY)]).x;
+    case GamepadAxis::LeftY:
+      return StickValue(ax[P(GamepadAxis::LeftX)], ax[P(GamepadAxis::LeftY)]).y;
+    case GamepadAxis::RightX:
+      return StickValue(ax[P(GamepadAxis::RightX)], ax[P(GamepadAxis::RightY)]).x;
+    case GamepadAxis::RightY:
+      return StickValue(ax[P(GamepadAxis::RightX)], ax[P(GamepadAxis::RightY)]).y;
+    case GamepadAxis::LeftTrigger:
+    case GamepadAxis::RightTrigger:
+      return ax[P(a)] > 0.1f ? ax[P(a)] : 0.0f;
+    case GamepadAxis::Count:
+      break;
+  }
+  return 0;
+}
+InputDevice Input::LastDevice() { return St().device; }
+
+void Input::SetAxisKeys(KeyCode left, KeyCode right, KeyCode back, KeyCode forward) {
+  InputState& s = St();
+  s.left = left;
+  s.right = right;
+  s.back = back;
+  s.forward = forward;
+}
+
 void Input::SetMouseAsTouch(bool on) { St().mouseAsTouch = on; }
 bool Input::MouseAsTouch() { return St().mouseAsTouch; }
 
@@ -152,11 +204,24 @@ void Input::QueueTouchDown(int id, Vector2 p) { Push({Event::Kind::TouchDown, id
 void Input::QueueTouchMove(int id, Vector2 p) { Push({Event::Kind::TouchMove, id, true, p}); }
 void Input::QueueTouchUp(int id, Vector2 p) { Push({Event::Kind::TouchUp, id, false, p}); }
 void Input::QueueTouchCancel(int id) { Push({Event::Kind::TouchCancel, id, false, {}}); }
+void Input::QueueGamepadCount(int connected) { Push({Event::Kind::PadCount, connected, false, {}}); }
+void Input::QueueGamepadButton(GamepadButton b, bool down) { Push({Event::Kind::PadButton, static_cast<int>(b), down, {}}); }
+void Input::QueueGamepadAxis(GamepadAxis a, float value) {
+  Push({Event::Kind::PadAxis, static_cast<int>(a), false, {value, 0}});
+}
 
 void Input::Reset() {
-  const bool asTouch = St().mouseAsTouch;
+  // What is plugged in, the key bindings and the device in use outlive a reset; held state does not.
+  const InputState before = St();
   St() = InputState();
-  St().mouseAsTouch = asTouch;
+  InputState& s = St();
+  s.mouseAsTouch = before.mouseAsTouch;
+  s.pads = before.pads;
+  s.device = before.device;
+  s.left = before.left;
+  s.right = before.right;
+  s.back = before.back;
+  s.forward = before.forward;
 }
 
 void Input::BeginFrame(float dt) {
@@ -165,6 +230,8 @@ void Input::BeginFrame(float dt) {
   s.mouseUp.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);
+  s.padDown.fill(false);
+  s.padUp.fill(false);
   s.scroll = {0, 0};
   // Touches that ended last frame are gone now; the rest start the frame stationary.
   s.fingers.erase(
@@ -195,6 +262,8 @@ void Input::BeginFrame(float dt) {
   for (const Event& e : queue) {
     switch (e.kind) {
       case Event::Kind::MouseMove:
+        // A resting mouse sends no motion: any real move is the player reaching for it.
+        if (s.mousePresent && s.mouse != e.position && !s.mouseAsTouch) s.device = InputDevice::KeyboardMouse;
         s.mouse = e.position;
         s.mousePresent = true;
         if (s.mouseAsTouch && s.mouseHeld[0]) touchMove(kMouseFinger, e.position);
@@ -205,6 +274,7 @@ void Input::BeginFrame(float dt) {
         if (e.down && !s.mouseHeld[b]) s.mouseDown[b] = true;
         if (!e.down && s.mouseHeld[b]) s.mouseUp[b] = true;
         s.mouseHeld[b] = e.down;
+        if (e.down) s.device = s.mouseAsTouch ? InputDevice::Touch : InputDevice::KeyboardMouse;
         if (s.mouseAsTouch && b == 0) {
           if (e.down) {
             touchDown(kMouseFinger, s.mouse);
@@ -223,10 +293,12 @@ void Input::BeginFrame(float dt) {
         if (e.down && !s.keyHeld[k]) s.keyDown[k] = true;
         if (!e.down && s.keyHeld[k]) s.keyUp[k] = true;
         s.keyHeld[k] = e.down;
+        if (e.down) s.device = InputDevice::KeyboardMouse;
         break;
       }
       case Event::Kind::TouchDown:
         touchDown(e.code, e.position);
+        s.device = InputDevice::Touch;
         break;
       case Event::Kind::TouchMove:
         touchMove(e.code, e.position);
@@ -237,6 +309,35 @@ void Input::BeginFrame(float dt) {
       case Event::Kind::TouchCancel:
         touchUp(e.code, {}, true);
         break;
+      case Event::Kind::PadCount:
+        s.pads = std::max(0, e.code);
+        if (s.pads == 0) {
+          for (size_t b = 0; b < s.padHeld.size(); ++b) {
+            if (s.padHeld[b]) s.padUp[b] = true;
+          }
+          s.padHeld.fill(false);
+          s.padAxis.fill(0);
+          if (s.device == InputDevice::Gamepad) s.device = s.mouseAsTouch ? InputDevice::Touch : InputDevice::KeyboardMouse;
+        }
+        break;
+      case Event::Kind::PadButton: {
+        if (e.code < 0 || e.code >= static_cast<int>(GamepadButton::Count)) break;
+        const auto b = static_cast<size_t>(e.code);
+        if (e.down && !s.padHeld[b]) s.padDown[b] = true;
+        if (!e.down && s.padHeld[b]) s.padUp[b] = true;
+        s.padHeld[b] = e.down;
+        if (e.down) s.device = InputDevice::Gamepad;
+        break;
+      }
+      case Event::Kind::PadAxis: {
+        if (e.code < 0 || e.code >= static_cast<int>(GamepadAxis::Count)) break;
+        const auto a = static_cast<GamepadAxis>(e.code);
+        const float v = std::isfinite(e.position.x) ? std::clamp(e.position.x, IsStick(a) ? -1.0f : 0.0f, 1.0f) : 0.0f;
+        s.padAxis[P(a)] = v;
+        // A resting stick drifts a little; only a deliberate push counts as using the pad.
+        if (std::abs(v) > 0.5f) s.device = InputDevice::Gamepad;
+        break;
+      }
     }
   }
   s.mouseDelta = s.mouse - mouseBefore;

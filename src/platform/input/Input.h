@@ -1,6 +1,8 @@
-// The per-frame input state game code reads: touches with phases, the mouse, keys, virtual axes
-// and buttons. Filled at the start of each frame from events queued by the window backend or by
-// scripted input (tests, the automated player); both go through the same queue.
+// The per-frame input state game code reads: touches with phases, the mouse, keys, a gamepad,
+// virtual axes and buttons. Filled at the start of each frame from events queued by the window
+// backend or by scripted input (tests, the automated player); both go through the same queue. The
+// state is the current world's own (see Services): a new world starts with nothing held, no pad,
+// the default walking keys and the mouse as a mouse.
 #pragma once
 
 #include <string_view>
@@ -15,6 +17,19 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // Positions are in pixels with the origin at the bottom-left corner of the screen.
+// The buttons and axes of a game controller, named by their place on the pad (A is the lower face
+// button, Y the upper one).
+enum class GamepadButton {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+  DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+// Sticks read -1..1 with up and right positive; triggers 0..1.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// What the player last played with: keys and mouse, a touch screen, or a gamepad. Prompts and
+// focus highlights follow it.
+enum class InputDevice { KeyboardMouse, Touch, Gamepad };
+
 struct Touch {
   int fingerId = 0;
   Vector2 position{0, 0};
@@ -53,6 +68,21 @@ class Input {
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
 
+  // Gamepad: true while at least one is plugged in. Every connected pad feeds the same state.
+  static bool GamepadConnected();
+  static bool GetGamepadButton(GamepadButton button);
+  static bool GetGamepadButtonDown(GamepadButton button);
+  static bool GetGamepadButtonUp(GamepadButton button);
+  // The axis with the dead zone taken out (sticks: a radial zone of kStickDeadZone, rescaled so
+  // the value still reaches 1).
+  static float GetGamepadAxis(GamepadAxis axis);
+  static constexpr float kStickDeadZone = 0.2f;
+  static InputDevice LastDevice();
+
+  // The keys of the "Horizontal" and "Vertical" axes besides the arrows (default A/D and S/W);
+  // the settings' key rebinding changes them.
+  static void SetAxisKeys(KeyCode left, KeyCode right, KeyCode back, KeyCode forward);
+
   // When on, the mouse acts as the first touch (phone-style play on a desktop: `--touch`).
   static void SetMouseAsTouch(bool on);
   static bool MouseAsTouch();
@@ -66,7 +96,14 @@ class Input {
   static void QueueTouchMove(int fingerId, Vector2 position);
   static void QueueTouchUp(int fingerId, Vector2 position);
   static void QueueTouchCancel(int fingerId);
-  // Forgets every held key, button and touch (a new world, a lost focus).
+  // A pad came or went; `connected` is how many are plugged in now. When the last one goes, its
+  // buttons and sticks are released.
+  static void QueueGamepadCount(int connected);
+  static void QueueGamepadButton(GamepadButton button, bool down);
+  // value: -1..1 for sticks (up and right positive), 0..1 for triggers.
+  static void QueueGamepadAxis(GamepadAxis axis, float value);
+  // Forgets every held key, button and touch (a lost focus). What is plugged in, the device in
+  // use, the walking keys and mouse-as-touch stay.
   static void Reset();
   // Applies the queued events and computes this frame's edges and phases. Called by InputSystem
   // at the start of each frame.

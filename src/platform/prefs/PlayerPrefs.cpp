@@ -3,6 +3,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/files/PersistentData.h"
 #include "platform/files/TerminalText.h"
 #include "platform/prefs/PrefsFile.h"
@@ -28,10 +29,9 @@ struct Store {
   bool memoryOnly = false;
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
+// One store per world, read from the data folder on first use: a new world (a restart) reads the
+// file again rather than trusting what an earlier world kept in memory.
+Store& TheStore() { return Services::Current().Get<Store>(); }
 
 std::string FileIn(const std::string& folder) {
   if (folder.empty()) return {};

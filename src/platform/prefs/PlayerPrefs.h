@@ -1,5 +1,6 @@
 // The preference store: 32-bit integers under case-sensitive string keys, written through to the
-// data folder on every change so progress survives a restart or a crash without any flush.
+// data folder on every change so progress survives a restart or a crash without any flush. The
+// in-memory copy is the current world's own (see Services); a new world reads the file afresh.
 #pragma once
 
 #include <cstdint>

@@ -3,14 +3,17 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingRoom.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +21,29 @@ namespace engine {
 namespace {
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The screen rectangle (normalised device coordinates) around a box; the whole screen when any
+// corner lies at or behind the camera's plane, where projecting says nothing useful.
+Vector4 ScreenRect(const Matrix4& viewProj, const Vector3& lo, const Vector3& hi) {
+  Vector2 a(1e30f), b(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector4 p = viewProj * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+    if (p.w <= 1e-4f) return {-1, -1, 1, 1};
+    const Vector2 ndc(p.x / p.w, p.y / p.w);
+    a = glm::min(a, ndc);
+    b = glm::max(b, ndc);
+  }
+  return {std::max(a.x, -1.0f), std::max(a.y, -1.0f), std::min(b.x, 1.0f), std::min(b.y, 1.0f)};
+}
+
+bool RectsMeet(const Vector4& a, const Vector4& b) {
+  return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+bool Inside(const Bounds& outer, const Vector3& p) {
+  const Vector3 lo = outer.Min(), hi = outer.Max();
+  return p.x > lo.x && p.y > lo.y && p.z > lo.z && p.x < hi.x && p.y < hi.y && p.z < hi.z;
+}
 
 const Material& MaterialOf(const Renderer& r) {
   return r.sharedMaterial ? *r.sharedMaterial : DefaultMaterial();
@@ -166,6 +192,60 @@ PassLighting FrameBuilder::Lighting(const RenderWorld& scene, const RenderSettin
   return out;
 }
 
+std::vector<RoomView> FrameBuilder::ViewRooms(const RenderWorld& scene, const Vector3& cameraPos,
+                                              const Matrix4& viewProj) {
+  std::vector<RoomView> out;
+  for (const CullingRoom* room : scene.Rooms()) {
+    RoomView& view = out.emplace_back();
+    view.box = room->WorldBox();
+    view.cameraInside = Inside(view.box, cameraPos);
+    for (const RoomOpening& o : room->openings) {
+      RoomView::Opening& opening = view.openings.emplace_back();
+      opening.box = room->WorldOpening(o);
+      opening.screen = ScreenRect(viewProj, opening.box.Min(), opening.box.Max());
+      opening.onScreen = opening.screen.x <= opening.screen.z && opening.screen.y <= opening.screen.w;
+    }
+  }
+  return out;
+}
+
+bool FrameBuilder::SeenPastRooms(const std::vector<RoomView>& rooms, const Bounds& box, const Vector3& cameraPos,
+                                 const Matrix4& viewProj) {
+  const Vector3 lo = box.Min(), hi = box.Max();
+  for (const RoomView& room : rooms) {
+    const Vector3 rlo = room.box.Min(), rhi = room.box.Max();
+    const bool inside = lo.x >= rlo.x && lo.y >= rlo.y && lo.z >= rlo.z && hi.x <= rhi.x && hi.y <= rhi.y &&
+                        hi.z <= rhi.z;
+    const bool outside = hi.x <= rlo.x || hi.y <= rlo.y || hi.z <= rlo.z || lo.x >= rhi.x || lo.y >= rhi.y ||
+                         lo.z >= rhi.z;
+    // Across the walls, or on the camera's side of them: the walls hide nothing of it.
+    if (!inside && !outside) continue;
+    if (inside == room.cameraInside) continue;
+    // A point seen through an opening lies on the line of sight past where it enters the opening:
+    // only the part of the box beyond the opening's near face, from the camera, can show in it.
+    bool seen = false;
+    for (const RoomView::Opening& o : room.openings) {
+      if (!o.onScreen) continue;
+      const Vector3 olo = o.box.Min(), ohi = o.box.Max();
+      const Vector3 e = o.box.extents;
+      const int axis = e.x <= e.y && e.x <= e.z ? 0 : (e.y <= e.z ? 1 : 2);  // across the wall
+      Vector3 plo = lo, phi = hi;
+      if (cameraPos[axis] < olo[axis]) {
+        plo[axis] = std::max(plo[axis], olo[axis]);
+      } else if (cameraPos[axis] > ohi[axis]) {
+        phi[axis] = std::min(phi[axis], ohi[axis]);
+      }
+      if (plo[axis] > phi[axis]) continue;
+      if (RectsMeet(ScreenRect(viewProj, plo, phi), o.screen)) {
+        seen = true;
+        break;
+      }
+    }
+    if (!seen) return false;
+  }
+  return true;
+}
+
 void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
                              int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass) {
   pass.camera = &camera;
@@ -186,12 +266,18 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
   pass.opaque.clear();
   pass.blended.clear();
   pass.culled = 0;
+  pass.roomCulled = 0;
+  const std::vector<RoomView> rooms = ViewRooms(scene, pass.cameraPos, pass.viewProj);
   for (const Renderer* r : scene.Renderers()) {
     if (!r->IsVisible()) continue;
     if (!(pass.cullingMask & (1u << r->GetGameObject().Layer()))) continue;
     const Bounds b = r->WorldBounds();
     if (!BoxVisible(pass.planes, b)) {
       ++pass.culled;
+      continue;
+    }
+    if (!rooms.empty() && !SeenPastRooms(rooms, b, pass.cameraPos, pass.viewProj)) {
+      ++pass.roomCulled;
       continue;
     }
     const Material& m = MaterialOf(*r);
@@ -226,6 +312,68 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
       return a.material->renderQueue < b.material->renderQueue;
     return a.distance > b.distance;
   });
+}
+
+namespace {
+
+// Whether triangles `a` and `b` (three indices each) tile a rectangle holding the whole screen with
+// fully opaque colour.
+bool CoversScreen(const UiDrawList& list, const uint32_t* a, const uint32_t* b, float width, float height) {
+  const size_t count = list.vertices.size();
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const uint32_t* t : {a, b}) {
+    for (int k = 0; k < 3; ++k) {
+      if (t[k] >= count) return false;
+      const UiVertex& v = list.vertices[t[k]];
+      if (!(v.color.a >= 1.0f)) return false;
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+  }
+  if (lo.x > 0 || lo.y > 0 || hi.x < width || hi.y < height) return false;
+  // Corners numbered by bit 0 (right) and bit 1 (top); each triangle uses three distinct corners
+  // and leaves out one, and the two leave out opposite corners: then they meet on one diagonal and
+  // their union is the rectangle.
+  int missing[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    int used = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Vector2 p = list.vertices[(i ? b : a)[k]].position;
+      const bool left = p.x == lo.x, right = p.x == hi.x, bottom = p.y == lo.y, top = p.y == hi.y;
+      if (!(left || right) || !(bottom || top)) return false;
+      used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return false;
+    missing[i] = std::countr_zero(static_cast<unsigned>(~used & 0xf));
+  }
+  return (missing[0] ^ missing[1]) == 3;
+}
+
+}  // namespace
+
+ScreenCover FrameBuilder::FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (size_t l = lists.size(); l-- > 0;) {
+    const UiDrawList* list = lists[l];
+    if (!list || list->worldSpace) continue;
+    const size_t indexCount = list->indices.size();
+    for (size_t c = list->commands.size(); c-- > 0;) {
+      const UiDrawCommand& cmd = list->commands[c];
+      if (cmd.texture) continue;
+      if (cmd.clipRect.z >= 0 && (cmd.clipRect.x > 0 || cmd.clipRect.y > 0 || cmd.clipRect.x + cmd.clipRect.z < w ||
+                                  cmd.clipRect.y + cmd.clipRect.w < h))
+        continue;
+      if (cmd.firstIndex >= indexCount) continue;
+      const uint32_t end = cmd.firstIndex +
+                           std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+      // Pairs of neighbouring triangles, the last first.
+      for (uint32_t i = end; i >= cmd.firstIndex + 6; i -= 3) {
+        const uint32_t* a = &list->indices[i - 6];
+        if (CoversScreen(*list, a, a + 3, w, h)) return {true, l, i - 6};
+      }
+    }
+  }
+  return {};
 }
 
 const Mesh* PosedOrSourceMesh(const Renderer& renderer) {

@@ -94,7 +94,21 @@ struct CameraPass {
   // Opaque: by program, then near to far, then material. Blended: by render queue, then far to near.
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
-  int culled = 0;
+  int culled = 0;      // out of the frustum
+  int roomCulled = 0;  // on the other side of a room's walls, seen through none of its openings
+};
+
+// What a camera can see past a room's walls this frame: the room's box, whether the camera is in
+// it, and each opening with the part of the screen it covers.
+struct RoomView {
+  struct Opening {
+    Bounds box;
+    Vector4 screen{-1, -1, 1, 1};  // min x, min y, max x, max y in normalised device coordinates
+    bool onScreen = true;
+  };
+  Bounds box;
+  bool cameraInside = false;
+  std::vector<Opening> openings;
 };
 
 // The sun's shadow map for one frame, fitted around the casters near a focus camera.
@@ -105,6 +119,17 @@ struct ShadowPlan {
   Matrix4 shadowMatrix{1.0f};  // world to shadow-map texture space
   float strength = 0.6f;
   std::vector<const Renderer*> casters;  // inside the light's box, in registry order
+};
+
+struct UiDrawList;
+
+// Where the screen-space UI hides everything drawn before it: an untextured, fully opaque quad over
+// the whole screen (a fade at black, a solid menu background). Nothing under it can show, so the
+// screen's cameras and the UI before it need not be drawn at all.
+struct ScreenCover {
+  bool found = false;
+  size_t list = 0;          // in the lists as handed over (their drawing order)
+  uint32_t firstIndex = 0;  // in that list: drawing starts at the cover's first triangle
 };
 
 class FrameBuilder {
@@ -130,11 +155,24 @@ class FrameBuilder {
   // A display (sRGB) colour in linear light, as the surface programs light with it.
   static Vector3 Linear(const Color& c);
 
+  // Each enabled room as the pass's camera (at `cameraPos`, through `viewProj`) sees it.
+  static std::vector<RoomView> ViewRooms(const RenderWorld& scene, const Vector3& cameraPos, const Matrix4& viewProj);
+  // False when `box` lies wholly on the other side of a room's walls from the camera and none of the
+  // room's openings can show any of it. Conservative: true whenever it cannot tell.
+  static bool SeenPastRooms(const std::vector<RoomView>& rooms, const Bounds& box, const Vector3& cameraPos,
+                            const Matrix4& viewProj);
+
   // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels.
   // `fitToTarget`: the camera's own maths sizes itself by the screen; a screen camera drawn into a
   // surface of another size (a test's framebuffer) is given the aspect of that surface instead.
   static void BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
                         int fullWidth, int fullHeight, bool fitToTarget, bool shadowsOn, CameraPass& pass);
+
+  // The last cover in screen-space `lists` (in drawing order, canvas pixels from the bottom left)
+  // over a `width` x `height` screen. Only a pair of triangles that tiles a rectangle over the
+  // whole screen counts, untextured, unclipped (or clipped outside the screen) and at full alpha
+  // on every corner; anything less (a dimmer, a fade on its way, a sprite) is not a cover.
+  static ScreenCover FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height);
 };
 
 }  // namespace engine

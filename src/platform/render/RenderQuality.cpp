@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 RenderQuality g_quality = RenderQuality::High;
+RenderQuality g_automatic = RenderQuality::High;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -15,6 +16,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 RenderQuality CurrentRenderQuality() { return g_quality; }
+RenderQuality AutomaticRenderQuality() { return g_automatic; }
+void SetAutomaticRenderQuality(RenderQuality quality) { g_automatic = quality; }
 void SetRenderQuality(RenderQuality quality) { g_quality = quality; }
 
 RenderQuality ChooseRenderQuality(const std::string& requested, const std::string& glRenderer) {

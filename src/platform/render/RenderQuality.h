@@ -17,6 +17,11 @@ void SetRenderQuality(RenderQuality quality);
 // driver's GL_RENDERER string) names a software rasteriser (llvmpipe, softpipe, SwiftShader ...).
 RenderQuality ChooseRenderQuality(const std::string& requested, const std::string& glRenderer);
 
+// The level the program chose at start (from --quality and the driver): what a player's "auto"
+// setting returns to. High until the program chooses.
+RenderQuality AutomaticRenderQuality();
+void SetAutomaticRenderQuality(RenderQuality quality);
+
 // "low" / "high".
 const char* RenderQualityName(RenderQuality quality);
 

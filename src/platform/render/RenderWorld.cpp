@@ -2,6 +2,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include "platform/core/World.h"
+#include "platform/render/CullingRoom.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Light.h"
 #include "platform/render/Outline.h"
@@ -22,6 +23,7 @@ void RenderWorld::OnObjectDestroyed(Object& object) {
   if (auto* l = dynamic_cast<Light*>(&object)) Remove(l);
   if (auto* p = dynamic_cast<ParticleSystem*>(&object)) Remove(p);
   if (auto* o = dynamic_cast<Outline*>(&object)) Remove(o);
+  if (auto* r = dynamic_cast<CullingRoom*>(&object)) Remove(r);
 }
 
 Light* RenderWorld::Sun() const {

@@ -1,6 +1,6 @@
-// The world's registry of what the renderer draws: renderers, lights, particle systems and
-// outlines add themselves while they are enabled on active objects, so a frame never has to search
-// the scene. Also resets the lighting settings for each new world and drops the frame's debug lines.
+// The world's registry of what the renderer draws: renderers, lights, particle systems, outlines
+// and culling rooms add themselves while they are enabled on active objects, so a frame never has
+// to search the scene. Also resets the lighting settings for each new world and drops the frame's debug lines.
 #pragma once
 
 #include "platform/core/WorldSystem.h"
@@ -16,6 +16,7 @@ class Renderer;
 class Light;
 class ParticleSystem;
 class Outline;
+class CullingRoom;
 
 class RenderWorld final : public WorldSystem {
  public:
@@ -36,12 +37,15 @@ class RenderWorld final : public WorldSystem {
   void Remove(ParticleSystem* p) { RemoveOne(particles_, p); }
   void Add(Outline* o) { AddUnique(outlines_, o); }
   void Remove(Outline* o) { RemoveOne(outlines_, o); }
+  void Add(CullingRoom* r) { AddUnique(rooms_, r); }
+  void Remove(CullingRoom* r) { RemoveOne(rooms_, r); }
 
   // In the order they were enabled.
   const std::vector<Renderer*>& Renderers() const { return renderers_; }
   const std::vector<Light*>& Lights() const { return lights_; }
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
   const std::vector<Outline*>& Outlines() const { return outlines_; }
+  const std::vector<CullingRoom*>& Rooms() const { return rooms_; }
   // The brightest enabled directional light, or null.
   Light* Sun() const;
   // Seeds for particle systems in the order they wake: each world replays its effects the same
@@ -69,6 +73,7 @@ class RenderWorld final : public WorldSystem {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Outline*> outlines_;
+  std::vector<CullingRoom*> rooms_;
   uint32_t particleSeeds_ = 0;
 };
 

@@ -41,6 +41,7 @@ struct UiDrawList {
 };
 
 // The lists of the frame being built; the UI fills it during LateUpdate, the renderer reads it.
+// The current world's own queue (see Services).
 class UiRenderQueue {
  public:
   static std::vector<const UiDrawList*>& Lists();

@@ -595,19 +595,7 @@ Object* Reader::Resolve(const Json& reference) {
       return nullptr;
     }
   } else {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (const Ref<GameObject>& root : roots_) {
-      GameObject* r = root.Get();
-      if (r && r->Name() == rootName) {
-        g = r;
-        break;
-      }
-    }
-    if (g && slash != std::string::npos) {
-      Transform* t = g->GetTransform().Find(std::string_view(path).substr(slash + 1));
-      g = t ? &t->GetGameObject() : nullptr;
-    }
+    g = World::FindByPath(roots_, path);
     if (!g) {
       Report("no object at path \"" + path + "\"");
       return nullptr;

@@ -175,8 +175,10 @@ void PlayableDirector::Evaluate() {
     const TimelineTrack& track = timeline->tracks[i];
     if (track.muted) continue;
     EvaluateTrack(track, *states_[i], time_, firing);
-    // A listener may have stopped or replaced the timeline.
+    // A listener may have stopped or replaced the timeline, or switched the director off (a
+    // cut-scene's end does): the later tracks must not take back what switching off handed back.
     if (!timeline || state_ == PlayState::Stopped || states_.size() != timeline->tracks.size()) return;
+    if (!IsActiveAndEnabled()) return;
   }
   firstEvaluation_ = false;
   jumped_ = false;

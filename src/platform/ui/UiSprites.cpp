@@ -39,6 +39,16 @@ std::map<std::string, std::shared_ptr<Sprite>>& Sprites() {
       const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
       return outside + std::min(std::max(qx, qy), 0.0f) - kRadius;
     });
+    // The rounded shape's edge only: a focus frame, drawn sliced around whatever has the focus.
+    m["UI/RoundedFrame"] = Make(kRounded, [](float x, float y) {
+      const float half = kRounded * 0.5f;
+      const float qx = std::abs(x - half) - (half - kRadius);
+      const float qy = std::abs(y - half) - (half - kRadius);
+      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+      const float d = outside + std::min(std::max(qx, qy), 0.0f) - kRadius;
+      constexpr float kThickness = 7;
+      return std::abs(d + kThickness * 0.5f) - kThickness * 0.5f;
+    });
     constexpr int kRound = 128;
     m["UI/Circle"] = Make(kRound, [](float x, float y) {
       return std::hypot(x - kRound * 0.5f, y - kRound * 0.5f) - (kRound * 0.5f - 1);

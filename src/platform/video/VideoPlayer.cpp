@@ -254,6 +254,8 @@ void VideoPlayer::StartPlayback() {
     source = GetGameObject().AddComponent<AudioSource>();
     if (!source) return;
     source->playOnAwake = false;
+    // A video's sound belongs to the video: it plays while the game's own sound is paused.
+    source->ignoreListenerPause = true;
   }
   source->clip = audio_;
   source->loop = isLooping;

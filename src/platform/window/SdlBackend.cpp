@@ -23,6 +23,15 @@ SDL_Window* g_window = nullptr;  // for the orientation hook, which is a plain f
 void ResizeWindow(int width, int height) {
   if (g_window && width > 0 && height > 0) SDL_SetWindowSize(g_window, width, height);
 }
+
+void SetWindowFullScreen(bool on) {
+  if (!g_window) return;
+  if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    Screen::NoteFullScreen(on);
+  } else {
+    Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+  }
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -37,6 +46,9 @@ struct SdlBackend::Impl {
   int framebufferWidth = 0, framebufferHeight = 0;
   bool minimised = false;
   bool videoStarted = false;
+  bool padsStarted = false;
+  RenderQuality quality = RenderQuality::High;  // the level the framebuffers are made for
+  int maxSamples = 0;
 
   bool MakeFramebuffer(int w, int h) {
     if (framebuffer && w == framebufferWidth && h == framebufferHeight) return true;
@@ -124,7 +136,10 @@ SdlBackend::~SdlBackend() {
   if (g_window == impl_->window) {
     g_window = nullptr;
     Screen::SetResizeHandler(nullptr);
+    Screen::SetFullScreenHandler(nullptr);
   }
+  impl_->input.ClosePads();  // before their subsystem goes
+  if (impl_->padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -140,6 +155,13 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
     return false;
   }
   impl_->videoStarted = true;
+  // Game controllers are welcome but never required.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    impl_->padsStarted = true;
+    impl_->input.OpenPresentPads();
+  } else {
+    Log::Debug(std::string("input: no game controllers: ") + SDL_GetError());
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -178,11 +200,14 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
   const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const RenderQuality quality = ChooseRenderQuality(options.quality, glRenderer);
   SetRenderQuality(quality);
-  if (quality == RenderQuality::High) {
+  SetAutomaticRenderQuality(quality);
+  impl_->quality = quality;
+  {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    impl_->samples = std::min(4, static_cast<int>(maxSamples));
+    impl_->maxSamples = static_cast<int>(maxSamples);
   }
+  if (quality == RenderQuality::High) impl_->samples = std::min(4, impl_->maxSamples);
   Log::Debug(std::string("renderer: quality ") + RenderQualityName(quality) +
              (impl_->samples > 1 ? ", " + std::to_string(impl_->samples) + "x multisampling" : ""));
   impl_->Sizes(width_, height_);
@@ -193,6 +218,8 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
   Screen::SetSize(width_, height_);
   g_window = impl_->window;
   Screen::SetResizeHandler(&ResizeWindow);
+  Screen::NoteFullScreen(options.fullscreen && !offscreen_);
+  if (!offscreen_) Screen::SetFullScreenHandler(&SetWindowFullScreen);
   Log::Debug(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return true;
@@ -236,6 +263,13 @@ bool SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Render(World& world) {
+  // The quality level can change in play (the settings): multisampling follows it.
+  if (CurrentRenderQuality() != impl_->quality) {
+    impl_->quality = CurrentRenderQuality();
+    impl_->samples = impl_->quality == RenderQuality::High ? std::min(4, impl_->maxSamples) : 0;
+    impl_->MakeMultisampled(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+  }
   if (impl_->msFramebuffer) {
     impl_->renderer->RenderFrame(world, impl_->msFramebuffer, width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->msFramebuffer);

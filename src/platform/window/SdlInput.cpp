@@ -4,6 +4,53 @@
 #include "platform/input/Input.h"
 
 namespace engine {
+namespace {
+// SDL's buttons in the engine's names; Count for buttons the game has no use for.
+GamepadButton PadButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+    default: return GamepadButton::Count;
+  }
+}
+}  // namespace
+
+SdlInput::~SdlInput() { ClosePads(); }
+
+void SdlInput::ClosePads() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  if (!pads_.empty()) Input::QueueGamepadCount(0);
+  pads_.clear();
+}
+
+void SdlInput::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(pad);  // opened twice: SDL counts references
+    return;
+  }
+  pads_[id] = pad;
+  Input::QueueGamepadCount(PadCount());
+}
+
+void SdlInput::OpenPresentPads() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+}
 
 void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   windowWidth_ = std::max(1, windowWidth);
@@ -145,6 +192,37 @@ SdlEventOutcome SdlInput::Apply(const SDL_Event& e) {
       if (e.key.repeat) break;
       const KeyCode key = KeyFromSdl(e.key.keysym.sym);
       if (key != KeyCode::None) Input::QueueKey(key, e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);
+      if (it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        Input::QueueGamepadCount(PadCount());
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const GamepadButton b = PadButton(e.cbutton.button);
+      if (b != GamepadButton::Count) Input::QueueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: Input::QueueGamepadAxis(GamepadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: Input::QueueGamepadAxis(GamepadAxis::LeftY, -v); break;  // SDL: down is positive
+        case SDL_CONTROLLER_AXIS_RIGHTX: Input::QueueGamepadAxis(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Input::QueueGamepadAxis(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::QueueGamepadAxis(GamepadAxis::LeftTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::QueueGamepadAxis(GamepadAxis::RightTrigger, v); break;
+        default: break;
+      }
       break;
     }
     case SDL_FINGERDOWN: {

@@ -1,6 +1,8 @@
 // Internal to the window module: turns SDL events into the engine's queued input: mouse in pixels from the bottom-left, SDL
 // touches as touches with small finger numbers, SDL keys as KeyCodes; and reports the window
-// events (close, resize, focus, minimise) the backend acts on.
+// events (close, resize, focus, minimise) the backend acts on. Game controllers come through SDL's
+// game-controller API: a pad plugged in is opened, its buttons and sticks become the engine's
+// gamepad input, and a pad pulled out is closed.
 #pragma once
 
 #include "platform/input/KeyCode.h"
@@ -25,12 +27,23 @@ class SdlInput {
   SdlEventOutcome Apply(const SDL_Event& event);
   // KeyCode::None for keys the game has no name for.
   static KeyCode KeyFromSdl(SDL_Keycode key);
+  // Opens the pads already plugged in when the game starts (SDL announces those as added too,
+  // so this only matters when events were drained before). Closes them all on destruction.
+  void OpenPresentPads();
+  void ClosePads();
+  SdlInput() = default;
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+  ~SdlInput();
+  int PadCount() const { return static_cast<int>(pads_.size()); }
 
  private:
   int FingerNumber(SDL_FingerID id, bool allocate);
   int windowWidth_ = 1280, windowHeight_ = 720;
   int drawableWidth_ = 1280, drawableHeight_ = 720;
   std::map<SDL_FingerID, int> fingers_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  void OpenPad(int deviceIndex);
 };
 
 }  // namespace engine

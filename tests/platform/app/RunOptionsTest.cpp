@@ -82,3 +82,20 @@ TEST(RunOptions, TheAutomatedPlayersFlagsAndTheStartLevel) {
   engine::RunOptions o;
   EXPECT_FALSE(Parse({"--autoplay-shots"}, o, error));
 }
+
+namespace {
+
+TEST(RunOptions, TheAdsPanelAndItsTimedPresses) {
+  RunOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--ads-panel", "--ads-show", "InhouseAd@8", "--ads-show", "HideAll@12.5"}, options, error)) << error;
+  EXPECT_TRUE(options.adsPanel);
+  EXPECT_EQ(options.adsShow, (std::vector<std::string>{"InhouseAd@8", "HideAll@12.5"}));
+  for (const char* bad : {"InhouseAd", "@3", "InhouseAd@", "InhouseAd@-1", "InhouseAd@3s", "InhouseAd@nan"}) {
+    RunOptions o;
+    EXPECT_FALSE(Parse({"--ads-show", bad}, o, error)) << bad;
+    EXPECT_NE(error.find("bad value for --ads-show"), std::string::npos) << bad << ": " << error;
+  }
+}
+
+}  // namespace

@@ -100,6 +100,27 @@ TEST_F(AudioSourceTest, MasterVolumeZeroSilencesWhatPlaysAndWhatStartsUntilTurne
   EXPECT_TRUE(recorder().Events().empty()) << "the record starts empty with each world";
 }
 
+TEST_F(AudioSourceTest, MusicAndEffectsVolumesEachScaleTheirOwnSourcesUnderTheMaster) {
+  AudioSource* music = Source("Music", Clip("theme", 2.0f));
+  music->music = true;
+  music->loop = true;
+  music->Play();
+  AudioSource* fx = Source("Grill", Clip("sizzle", 2.0f));
+  fx->loop = true;
+  fx->Play();
+  Step();
+  AudioListener::SetMusicVolume(0.5f);
+  AudioListener::SetEffectsVolume(0.2f);
+  EXPECT_FLOAT_EQ(LiveOf("theme")->mix.volume, 0.5f) << "applied at once";
+  EXPECT_FLOAT_EQ(LiveOf("sizzle")->mix.volume, 0.2f);
+  AudioListener::SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(LiveOf("theme")->mix.volume, 0.25f) << "the master volume sits over both";
+  fx->PlayOneShot(Clip("click", 0.05f));
+  EXPECT_FLOAT_EQ(recorder().Played("click").at(0).volume, 0.1f);
+  AudioListener::SetMusicVolume(7.0f);
+  EXPECT_FLOAT_EQ(AudioListener::MusicVolume(), 1.0f) << "clamped to 0..1";
+}
+
 TEST_F(AudioSourceTest, AClipEndsAfterItsLengthInRealTimeWhateverTheTimeScale) {
   for (float scale : {1.0f, 0.0f, 0.0001f, 2.0f}) {
     SCOPED_TRACE(scale);

@@ -1,4 +1,5 @@
-// Scripted input through the frame loop: touch phases, mouse edges, keys and virtual axes.
+// Scripted input through the frame loop: touch phases, mouse edges, keys, virtual axes and the
+// gamepad.
 #include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@ namespace {
 
 class InputTest : public bctest::WorldFixture {
  protected:
-  InputTest() {
-    Input::Reset();
-    world().GetSystem<InputSystem>();
-  }
-  ~InputTest() override {
-    Input::SetMouseAsTouch(false);
-    Input::Reset();
-  }
+  InputTest() { world().GetSystem<InputSystem>(); }
 };
 
 TEST_F(InputTest, TouchPhasesFollowTheFingerOverFrames) {
@@ -112,6 +106,54 @@ TEST_F(InputTest, AxesAndButtonsFollowTheirKeys) {
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
   EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Unknown"), 0.0f);
+}
+
+TEST_F(InputTest, ReboundWalkingKeysDriveTheAxesWhileTheArrowsStillWalk) {
+  Input::SetAxisKeys(KeyCode::J, KeyCode::L, KeyCode::K, KeyCode::I);
+  Input::QueueKey(KeyCode::W, true);
+  Input::QueueKey(KeyCode::L, true);
+  Step();
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f) << "W walks no more";
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+  Input::QueueKey(KeyCode::DownArrow, true);
+  Step();
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), -1.0f);
+  Input::Reset();  // a lost focus forgets held keys, not the bindings
+  Input::QueueKey(KeyCode::I, true);
+  Step();
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+}
+
+TEST_F(InputTest, GamepadButtonsHaveEdgesSticksADeadZoneAndThePadBecomesTheDeviceInUse) {
+  EXPECT_FALSE(Input::GamepadConnected());
+  EXPECT_EQ(Input::LastDevice(), InputDevice::KeyboardMouse);
+  Input::QueueGamepadCount(1);
+  Input::QueueGamepadAxis(GamepadAxis::LeftX, 0.15f);  // a resting stick's drift
+  Step();
+  EXPECT_TRUE(Input::GamepadConnected());
+  EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+  EXPECT_EQ(Input::LastDevice(), InputDevice::KeyboardMouse) << "plugging in or drift is not playing";
+  Input::QueueGamepadAxis(GamepadAxis::LeftX, 1.0f);
+  Input::QueueGamepadAxis(GamepadAxis::RightY, -0.6f);
+  Input::QueueGamepadButton(GamepadButton::A, true);
+  Step();
+  EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 1.0f) << "full tilt still reads 1";
+  EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::RightY), -0.5f, 1e-5f) << "rescaled past the dead zone";
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+  EXPECT_EQ(Input::LastDevice(), InputDevice::Gamepad);
+  Step();
+  EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::A));
+  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+  Input::QueueKey(KeyCode::E, true);
+  Step();
+  EXPECT_EQ(Input::LastDevice(), InputDevice::KeyboardMouse) << "a key takes the prompts back";
+  // Pulled out while held: released at once, and nothing stays tilted.
+  Input::QueueGamepadCount(0);
+  Step();
+  EXPECT_FALSE(Input::GamepadConnected());
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+  EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
 }
 
 }  // namespace

@@ -14,15 +14,10 @@ enum class Pointer { Mouse, Touch, MouseAsTouch };
 class PointerTest : public PhysicsTest, public ::testing::WithParamInterface<Pointer> {
  protected:
   PointerTest() {
-    Input::Reset();
     Input::SetMouseAsTouch(GetParam() == Pointer::MouseAsTouch);
     GameObject* eye = Object("Eye", {0, 0, -10});
     eye->SetTag("MainCamera");
     eye->AddComponent<Camera>();
-  }
-  ~PointerTest() override {
-    Input::SetMouseAsTouch(false);
-    Input::Reset();
   }
   Vector2 Centre() const { return {Screen::Width() / 2.0f, Screen::Height() / 2.0f}; }
   Vector2 Corner() const { return {5, 5}; }
@@ -109,7 +104,6 @@ INSTANTIATE_TEST_SUITE_P(EveryPointer, PointerTest,
                          PointerName);
 
 TEST_F(PhysicsTest, AClickWithinOneFrameIsAPressAndARelease) {
-  Input::Reset();
   GameObject* eye = Object("Eye", {0, 0, -10});
   eye->SetTag("MainCamera");
   eye->AddComponent<Camera>();
@@ -120,7 +114,6 @@ TEST_F(PhysicsTest, AClickWithinOneFrameIsAPressAndARelease) {
   Step();
   EXPECT_EQ(log->pressed, 1);
   EXPECT_EQ(log->released, 1);
-  Input::Reset();
 }
 
 }  // namespace

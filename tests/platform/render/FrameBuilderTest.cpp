@@ -6,12 +6,14 @@
 
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingRoom.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/UiDrawList.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -147,6 +149,149 @@ TEST_F(FrameBuilderTest, ShadowsFitTheCastersNearTheFocusCamera) {
   FrameBuilder::BuildPass(*camera, RenderWorld::Current(), RenderSettings::Current(), 1280, 720, false, true, pass);
   ASSERT_EQ(pass.opaque.size(), 1u);
   EXPECT_EQ(pass.opaque[0].flags, kSurfaceShadows);
+}
+
+// A shop like the game's: a 12 x 3.2 x 10 m room whose front wall (z = -5) has a doorway in the
+// middle and a window on each side; the street lies beyond the front wall.
+class RoomCullingTest : public FrameBuilderTest {
+ protected:
+  RoomCullingTest() {
+    GameObject* g = world().CreateGameObject("Shop");
+    room = g->AddComponent<CullingRoom>();
+    room->center = {0, 1.6f, 0};
+    room->size = {12, 3.2f, 10};
+    room->openings = {{{0, 1.25f, -5}, {3, 2.5f, 0.2f}}, {{-3.65f, 1.6f, -5}, {2.7f, 1.4f, 0.2f}},
+                      {{3.65f, 1.6f, -5}, {2.7f, 1.4f, 0.2f}}};
+  }
+  void Look(const Vector3& from, const Vector3& at) {
+    Transform& t = camera->GetTransform();
+    t.SetPosition(from);
+    t.SetRotation(math::LookRotation(glm::normalize(at - from), math::Up()));
+  }
+  CullingRoom* room = nullptr;
+};
+
+TEST_F(RoomCullingTest, FromInsideTheOutsideShowsOnlyThroughTheOpenings) {
+  Box("Counter", {0, 0.5f, 2});                 // in the room
+  Box("Beyond the door", {0, 1, -12});          // in line with the doorway
+  Box("Beyond the wall", {-1.8f, 6, -12});  // above what the door and the windows show
+  Box("Behind the back wall", {0, 1, 9});       // the camera looks away from the openings
+  MeshRenderer* ground = Box("Ground across", {0, -0.5f, 0});  // under the floor and out to the street
+  ground->GetTransform().SetLocalScale({80, 1, 80});
+  Look({0, 1.6f, 3}, {0, 1.6f, -10});
+  const CameraPass pass = Build();
+  EXPECT_EQ(Names(pass.opaque), (std::vector<std::string>{"Counter", "Ground across", "Beyond the door"}));
+  EXPECT_EQ(pass.roomCulled, 1);  // the box behind the wall; the one behind the back wall is out of view
+  EXPECT_EQ(pass.culled, 1);
+
+  // Switched off, the room hides nothing.
+  room->SetEnabled(false);
+  EXPECT_EQ(Build().opaque.size(), 4u);
+}
+
+TEST_F(RoomCullingTest, FromOutsideTheInsideShowsOnlyThroughTheOpenings) {
+  Box("Table by the window", {3.65f, 1.0f, -3.5f});
+  Box("Till by the door", {0.2f, 1.0f, -2});
+  // Tucked up behind the pier beside the door, above what the door shows.
+  Box("Shelf behind the wall", {-2.1f, 3.0f, -4.3f})->GetTransform().SetLocalScale(Vector3(0.4f));
+  Box("Tree on the street", {2, 1, -9});
+  Look({0, 1.6f, -12}, {0, 1.6f, 0});
+  CameraPass pass = Build();
+  EXPECT_EQ(Names(pass.opaque),
+            (std::vector<std::string>{"Tree on the street", "Table by the window", "Till by the door"}));
+  EXPECT_EQ(pass.roomCulled, 1);
+
+  // Standing in the doorway, the opening spans the whole view: nothing is left out.
+  Look({0, 1.6f, -5.0f}, {0, 1.6f, 0});
+  pass = Build();
+  EXPECT_EQ(pass.roomCulled, 0);
+  // From beside the shop, level with its inside, the openings face away: nothing inside can show,
+  // while the street around the camera still does.
+  Look({9, 1.6f, -2}, {0, 1.6f, -2});
+  pass = Build();
+  EXPECT_EQ(Names(pass.opaque), std::vector<std::string>{"Tree on the street"});
+  EXPECT_EQ(pass.roomCulled, 3);
+}
+
+// A quad from (x0, y0) to (x1, y1) as the UI writes one: corners 0 1 2 3 round from the bottom
+// left, triangles 0 1 2 and 2 3 0, one command of its own.
+struct QuadSpec {
+  float x0 = 0, y0 = 0, x1 = 1280, y1 = 720;
+  float alpha = 1;
+  bool textured = false;
+  Vector4 clip{0, 0, -1, -1};
+  std::vector<uint32_t> order{0, 1, 2, 2, 3, 0};
+};
+
+void AddQuad(UiDrawList& list, const QuadSpec& q) {
+  const auto base = static_cast<uint32_t>(list.vertices.size());
+  const Color c(0.1f, 0.2f, 0.3f, q.alpha);
+  list.vertices.push_back({{q.x0, q.y0}, {0, 0}, c});
+  list.vertices.push_back({{q.x1, q.y0}, {1, 0}, c});
+  list.vertices.push_back({{q.x1, q.y1}, {1, 1}, c});
+  list.vertices.push_back({{q.x0, q.y1}, {0, 1}, c});
+  UiDrawCommand cmd;
+  cmd.firstIndex = static_cast<uint32_t>(list.indices.size());
+  cmd.indexCount = static_cast<uint32_t>(q.order.size());
+  cmd.clipRect = q.clip;
+  if (q.textured) cmd.texture = std::make_shared<Texture>(2, 2);
+  for (uint32_t i : q.order) list.indices.push_back(base + i);
+  list.commands.push_back(cmd);
+}
+
+TEST(FrameBuilderCover, OnlyAnOpaqueUntexturedQuadOverTheWholeScreenCovers) {
+  struct Case {
+    const char* what;
+    QuadSpec quad;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"the screen exactly", {}, true},
+      {"larger than the screen", {.x0 = -50, .y0 = -10, .x1 = 1400, .y1 = 800}, true},
+      {"split along the other diagonal", {.order = {0, 1, 3, 1, 2, 3}}, true},
+      {"clipped outside the screen", {.clip = {0, 0, 1280, 720}}, true},
+      {"one pixel short", {.x1 = 1279}, false},
+      {"nearly opaque", {.alpha = 0.99f}, false},
+      {"a sprite", {.textured = true}, false},
+      {"clipped inside the screen", {.clip = {0, 0, 1280, 700}}, false},
+      // Two halves that overlap and leave a corner bare: 0 1 2 and 1 2 3 miss the bottom left.
+      {"two triangles that leave a corner", {.order = {0, 1, 2, 1, 2, 3}}, false},
+      {"one triangle twice", {.order = {0, 1, 2, 0, 1, 2}}, false},
+  };
+  for (const Case& c : cases) {
+    UiDrawList list;
+    AddQuad(list, {.x1 = 100, .y1 = 50});  // a button under it
+    AddQuad(list, c.quad);
+    const ScreenCover cover = FrameBuilder::FindScreenCover({&list}, 1280, 720);
+    EXPECT_EQ(cover.found, c.covers) << c.what;
+    if (c.covers) {
+      EXPECT_EQ(cover.list, 0u) << c.what;
+      EXPECT_EQ(cover.firstIndex, 6u) << c.what;
+    }
+  }
+}
+
+TEST(FrameBuilderCover, DrawingStartsAtTheLastCoverAndKeepsWhatLiesOverIt) {
+  UiDrawList hud, fade, pause, world;
+  AddQuad(hud, {});                       // a solid background, later hidden by the fade
+  AddQuad(hud, {.x1 = 100, .y1 = 50});
+  AddQuad(fade, {.x1 = 100, .y1 = 50});   // under the fade: hidden
+  AddQuad(fade, {});                       // the fade at black
+  AddQuad(fade, {.x0 = 500, .x1 = 700});  // over it: drawn
+  AddQuad(pause, {.alpha = 0.8f});         // a dimmer is no cover
+  world.worldSpace = true;
+  AddQuad(world, {});                      // world-space lists never cover the screen
+  const ScreenCover cover = FrameBuilder::FindScreenCover({&hud, &fade, &pause, &world}, 1280, 720);
+  ASSERT_TRUE(cover.found);
+  EXPECT_EQ(cover.list, 1u);
+  EXPECT_EQ(cover.firstIndex, 6u);
+
+  // Without any cover, nothing is skipped; an empty or broken list is passed over.
+  UiDrawList broken;
+  broken.indices = {0, 1, 2, 2, 3, 0};
+  broken.commands.push_back({nullptr, 0, 6});
+  EXPECT_FALSE(FrameBuilder::FindScreenCover({&pause, &broken, nullptr}, 1280, 720).found);
+  EXPECT_FALSE(FrameBuilder::FindScreenCover({}, 1280, 720).found);
 }
 
 }  // namespace

@@ -60,6 +60,31 @@ TEST_F(SceneLoaderTest, ReferencesResolveWhereverTheTargetIsWrittenAndBeforeAwak
   EXPECT_TRUE(customer->targets[1].SameTarget(counter));
 }
 
+TEST_F(SceneLoaderTest, PathsNameTheFilesOwnObjectsTheFirstRootThatHasTheWholePath) {
+  LoadSceneJson(R"({"scene": "Earlier", "objects": [{"name": "Shop", "children": [{"name": "Till"}]}]})", true,
+                "Earlier");
+  // Two roots of one name: the second has the till. The earlier scene's shop is not this file's.
+  LoadSceneJson(R"({"scene": "Test", "objects": [
+    {"name": "Shop"},
+    {"name": "Shop", "children": [{"name": "Till", "components": [{"type": "Probe", "label": "till"}]}]},
+    {"name": "Slot", "components": [{"type": "Probe", "anchor": {"path": "Shop/Till"}, "target": {"path": "Shop"}}]}
+  ]})");
+  Probe* slot = ProbeAt("Slot");
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(slot->anchor.Get(), nullptr);
+  EXPECT_EQ(slot->anchor->GetGameObject().GetComponent<Probe>()->label, "till");
+  EXPECT_EQ(slot->anchor->GetGameObject().SceneHandle(), slot->GetGameObject().SceneHandle());
+  ASSERT_NE(slot->target.Get(), nullptr);
+  EXPECT_EQ(slot->target->GetTransform().ChildCount(), 0) << "a bare name is the first root of that name";
+
+  const SceneLoadResult alone = LoadSceneFromJson(
+      R"({"scene": "Alone", "objects": [{"name": "Shop"},
+        {"name": "Slot", "components": [{"type": "Probe", "anchor": {"path": "Shop/Till"}}]}]})",
+      "Alone", false, LoadSceneMode::Additive);
+  EXPECT_THAT(alone.report.problems, Contains(::testing::HasSubstr("no object at path \"Shop/Till\"")))
+      << "the till of a scene loaded before does not count";
+}
+
 TEST_F(SceneLoaderTest, SceneEventsBindOperationsWithArgumentsAndObjectTargets) {
   LoadSceneJson(R"({"scene": "Test", "objects": [
     {"id": "button", "name": "Button", "components": [{"type": "Probe", "label": "button", "onPoke": [

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/files/AssetRoot.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,17 @@
 using namespace engine;
 
 namespace {
+
+// Switches an object off when its own object goes off.
+class SwitchOffOnDisable : public Behaviour {
+  ENGINE_TYPE(SwitchOffOnDisable, Behaviour)
+ public:
+  GameObject* target = nullptr;
+  void OnDisable() override {
+    if (target && !GetGameObject().IsBeingDestroyed()) target->SetActive(false);
+  }
+  static void Reflect(TypeBuilder<SwitchOffOnDisable>&) {}
+};
 
 class PlayableDirectorTest : public bctest::CameraFixture {
  protected:
@@ -173,6 +185,29 @@ TEST_F(PlayableDirectorTest, CameraShotsOverrideTheBrainAndHandItBackWithItsBlen
   EXPECT_NEAR(ViewPosition().x, 0, 1e-4);
 }
 
+TEST_F(PlayableDirectorTest, SwitchedOffByItsOwnTrackItKeepsTheCameraHandedBack) {
+  Shot("Gameplay", 10, {0, 0, 0});
+  VirtualCamera* a = Shot("ShotA", 0, {10, 0, 0});
+  Step(2);
+  // The shot runs to the end; the events child goes off a little before, and its listener switches
+  // the director off, as a cut-scene's end does.
+  PlayableDirector* d = MakeDirector(R"({"duration": 3, "tracks": [
+    {"type": "Activation", "stream": "Events", "clips": [{"start": 0, "end": 2.9}]},
+    {"type": "Camera", "stream": "Camera", "clips": [{"start": 0, "end": 3, "camera": "A"}]}]})");
+  GameObject* events = world().CreateGameObject("Events", &d->GetTransform());
+  auto* off = events->AddComponent<SwitchOffOnDisable>();
+  off->target = &d->GetGameObject();
+  d->SetGenericBinding("Events", events);
+  d->SetGenericBinding("Camera", brain);
+  d->SetGenericBinding("A", a);
+  d->Play();
+  StepSeconds(1);
+  EXPECT_TRUE(brain->HasOverride());
+  StepSeconds(2.5);
+  EXPECT_FALSE(d->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(brain->HasOverride()) << "the shot still live at the switch-off must not take the view again";
+}
+
 TEST_F(PlayableDirectorTest, TimeScaleTextsAndActivationAreHandedBackWhenStopped) {
   PlayableDirector* d = MakeDirector(R"({"duration": 5, "tracks": [
     {"type": "TimeDilation", "clips": [{"start": 0, "end": 4, "value": 0.5}]},
@@ -232,6 +267,8 @@ TEST_F(PlayableDirectorTest, FaultyFilesAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+BC_REGISTER(SwitchOffOnDisable)
 
 namespace {
 

@@ -19,17 +19,11 @@ namespace uitest {
 using engine::GameObject;
 using engine::Vector2;
 
-// A fresh world at the default screen size with no input held; the screen is put back afterwards.
+// A fresh world at the default screen size (its own input, none held); the screen is put back afterwards.
 class UiFixture : public bctest::WorldFixture {
  protected:
-  UiFixture() {
-    engine::Screen::SetSize(1280, 720);
-    engine::Input::Reset();
-  }
-  ~UiFixture() override {
-    engine::Screen::SetSize(1280, 720);
-    engine::Input::Reset();
-  }
+  UiFixture() { engine::Screen::SetSize(1280, 720); }
+  ~UiFixture() override { engine::Screen::SetSize(1280, 720); }
 
   // A screen-space canvas at scale 1 unless a scaler is added.
   GameObject* MakeCanvas(int sortingOrder = 0, const std::string& name = "Canvas") {

@@ -1,5 +1,6 @@
 // SDL events become the engine's input: pixels from the bottom-left (high-dpi too), small finger
-// numbers for touches, keys by name; touch-made mouse events and key repeats are dropped.
+// numbers for touches, keys by name; touch-made mouse events and key repeats are dropped; game
+// controllers through SDL's game-controller API, plugged in and out while the game runs.
 #include "platform/input/Input.h"
 #include "platform/window/SdlInput.h"
 #include "support/WorldFixture.h"
@@ -13,11 +14,9 @@ namespace {
 class SdlInputTest : public bctest::WorldFixture {
  protected:
   SdlInputTest() {
-    Input::Reset();
     // A 640x360 window drawn at twice the pixels.
     input.SetSizes(640, 360, 1280, 720);
   }
-  ~SdlInputTest() override { Input::Reset(); }
   void Send(const SDL_Event& e) { input.Apply(e); }
   static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
@@ -127,6 +126,63 @@ TEST_F(SdlInputTest, KeysMapByNameRepeatsAreDroppedAndLosingFocusReleasesThem) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_TRUE(input.Apply(quit).quit);
+}
+
+TEST_F(SdlInputTest, ControllerButtonsAndSticksBecomeTheGamepadWithUpPositive) {
+  world().GetSystem<InputSystem>();
+  SDL_Event b{};
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  Send(b);
+  SDL_Event a{};
+  a.type = SDL_CONTROLLERAXISMOTION;
+  a.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  a.caxis.value = -32767;  // SDL: pushed away from the player
+  Send(a);
+  a.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+  a.caxis.value = 32767;
+  Send(a);
+  Step();
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::Y));
+  EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 1.0f) << "forward is up";
+  EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 1.0f);
+  b.type = SDL_CONTROLLERBUTTONUP;
+  Send(b);
+  Step();
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::Y));
+}
+
+// A virtual pad of SDL's own stands for a real one: added, pressed and pulled out again.
+TEST_F(SdlInputTest, APadPluggedInWhilePlayingIsOpenedReadAndClosedWhenPulledOut) {
+  world().GetSystem<InputSystem>();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  auto pump = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Send(e);
+    Step();
+  };
+  pump();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pump();
+  EXPECT_EQ(input.PadCount(), 1);
+  EXPECT_TRUE(Input::GamepadConnected());
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickUpdate();
+  pump();
+  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::Start));
+  EXPECT_EQ(Input::LastDevice(), InputDevice::Gamepad);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_EQ(input.PadCount(), 0);
+  EXPECT_FALSE(Input::GamepadConnected());
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::Start)) << "a pad pulled out lets go of its buttons";
+  input.ClosePads();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

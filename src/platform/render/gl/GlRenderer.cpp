@@ -205,15 +205,30 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
 
   const std::vector<Camera*> cameras = FrameBuilder::CamerasInOrder();
 
+  // Screen-space UI over everything, in sort order. A cover over the whole screen hides what is
+  // drawn before it: the cameras that draw to the screen and the UI under it are skipped.
+  std::vector<const UiDrawList*> lists;
+  for (const UiDrawList* l : UiRenderQueue::Lists()) {
+    if (l && !l->worldSpace) lists.push_back(l);
+  }
+  std::stable_sort(lists.begin(), lists.end(),
+                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+  const ScreenCover cover = FrameBuilder::FindScreenCover(lists, width, height);
+  stats_.covered = cover.found;
+
   // One shadow map per frame, fitted around the main camera (or the first screen camera).
   shadow_ = FrameBuilder::PlanShadows(scene, FrameBuilder::ShadowFocus(cameras));
   // The sun's shadow map is the high level's: the low one keeps to blob shadows and baked light.
   if (CurrentRenderQuality() == RenderQuality::Low) shadow_.on = false;
+  // Under a cover only cameras drawing into textures still draw.
+  if (cover.found && std::none_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture; }))
+    shadow_.on = false;
   if (shadow_.on) RenderShadowMap();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   bool screenDrawn = false;
   for (Camera* c : cameras) {
+    if (cover.found && !c->targetTexture) continue;
     RenderCamera(*c, framebuffer, width, height);
     if (!c->targetTexture) screenDrawn = true;
   }
@@ -226,13 +241,6 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
-  // Screen-space UI over everything, in sort order.
-  std::vector<const UiDrawList*> lists;
-  for (const UiDrawList* l : UiRenderQueue::Lists()) {
-    if (l && !l->worldSpace) lists.push_back(l);
-  }
-  std::stable_sort(lists.begin(), lists.end(),
-                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
   if (!lists.empty()) {
     const Matrix4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
@@ -242,7 +250,9 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const int viewport[4] = {0, 0, width, height};
-    for (const UiDrawList* l : lists) DrawUiList(*l, pixels, viewport);
+    for (size_t i = cover.found ? cover.list : 0; i < lists.size(); ++i) {
+      DrawUiList(*lists[i], pixels, viewport, cover.found && i == cover.list ? cover.firstIndex : 0);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -314,7 +324,7 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
   FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
                           fitToTarget, shadow_.on, pass);
   pass.stamp = ++passStamp_;
-  stats_.culled += pass.culled;
+  stats_.culled += pass.culled + pass.roomCulled;
   const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.width, h = pass.viewport.height;
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);

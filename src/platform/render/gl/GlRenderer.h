@@ -31,6 +31,7 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int culled = 0;
+  bool covered = false;  // an opaque screen cover hid the screen's cameras and the UI under it
 };
 
 class GlRenderer {
@@ -83,7 +84,8 @@ class GlRenderer {
   // one is plain white (so the texture need not be read at all). Summed tables per texture version.
   int TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvMin, Vector2 uvMax);
   // Screen-space lists clip with the scissor inside `viewport` (x, y, w, h); world-space ones in the shader.
-  void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport);
+  // `fromIndex`: the list's triangles before it are left out (they lie under a screen cover).
+  void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex = 0);
   void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount,
                      bool uiLayout);
 

@@ -65,7 +65,7 @@ GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const
   return p;
 }
 
-void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport) {
+void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex) {
   if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
   glActiveTexture(GL_TEXTURE0);
   StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(),
@@ -75,7 +75,13 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
   int program = -1;
   bool blending = true;
   glEnable(GL_BLEND);
-  for (const UiDrawCommand& cmd : list.commands) {
+  for (const UiDrawCommand& whole : list.commands) {
+    if (whole.firstIndex + whole.indexCount <= fromIndex) continue;
+    UiDrawCommand cmd = whole;
+    if (cmd.firstIndex < fromIndex) {
+      cmd.indexCount -= fromIndex - cmd.firstIndex;
+      cmd.firstIndex = fromIndex;
+    }
     if (cmd.indexCount == 0 || cmd.firstIndex >= indexCount) continue;
     const uint32_t count =
         std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
