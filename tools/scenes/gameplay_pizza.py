@@ -359,19 +359,21 @@ def closing_cutscene():
         obj("ServeCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 40, "lookAt": ref("servedPizza")}],
             transform=t((DOUGH[0] - 0.6, 1.7, 2.7)), id="serveCam"),
     ], id="closingCams", active=False)
+    # The cut-scene's own events object is switched on by its timeline while it plays (stream
+    # "Events"); its end hands out the reward.
     director = obj("ClosingCutscene", [
         {"type": "PlayableDirector", "timeline": "PizzaServed", "extrapolationMode": "None",
-         "bindings": [{"streamName": "ServeCam", "target": ref("serveCam", "VirtualCamera")},
+         "bindings": [{"streamName": "Events", "target": ref("closingCutEvents")},
+                      {"streamName": "ServeCam", "target": ref("serveCam", "VirtualCamera")},
                       {"streamName": "ServeCamNode", "target": ref("serveCam")},
                       {"streamName": "Served", "target": ref("servedPizza")},
                       {"streamName": "Confetti", "target": ref("serveConfetti")},
-                      {"streamName": "Caption", "target": ref("servedCaption", "Text")}],
-         "stopped": [show("closingCut", False)]},
-        {"type": "TimelineEvents", "FocusEnding": True, "Cameras": ref("closingCams"),
-         "OnTimelineEnd": [call("activityManager", "NexActivityUnlock", "ActivityManager"),
-                           task("SetPizzaTaskPref", 2), task("LevelCompleted")]},
+                      {"streamName": "Caption", "target": ref("servedCaption", "Text")}]},
         {"type": "TimelineController", "SetPlayer": True, "playableDirector": ref("closingCut", "PlayableDirector")},
-    ], id="closingCut", active=False)
+    ], [obj("Events", [{"type": "TimelineEvents", "FocusEnding": True, "Cameras": ref("closingCams"),
+                        "OnTimelineEnd": [call("activityManager", "NexActivityUnlock", "ActivityManager"),
+                                          task("SetPizzaTaskPref", 2), task("LevelCompleted")]}],
+            id="closingCutEvents", active=False)], id="closingCut", active=False)
     return [served, burst, cams, director]
 
 
