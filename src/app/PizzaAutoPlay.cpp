@@ -37,9 +37,15 @@ constexpr float kTurnPerFrame = 6.0f;
 // After a gesture, how long the game has to answer before the gesture is made again.
 constexpr double kAnswerWait = 2.5;
 
+// The pizza kitchen's handler, switched on or not. Asked every frame: the whole world is searched
+// again only once the handler found last is gone (a new scene, a new world).
 FlourMakingTaskHandler* Task() {
+  static Ref<FlourMakingTaskHandler> found;
+  if (FlourMakingTaskHandler* task = found.Get()) return task;
   World* w = World::CurrentOrNull();
-  return w ? w->FindObjectOfType<FlourMakingTaskHandler>() : nullptr;
+  FlourMakingTaskHandler* task = w ? w->FindObjectOfType<FlourMakingTaskHandler>(true) : nullptr;
+  if (task) found = Ref<FlourMakingTaskHandler>(task);
+  return task;
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 // Every key of the preference store, with the value a reader gets when the key is absent. This is
-// the one place the game names its keys; readers go through Read() so defaults cannot drift.
+// the one place the game names its keys, apart from the player's settings, whose "Settings." keys
+// GameSettings keeps beside their ranges; readers go through Read() so defaults cannot drift.
 #pragma once
 
 #include <cstdint>

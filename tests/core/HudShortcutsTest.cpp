@@ -63,8 +63,11 @@ TEST_F(HudShortcutsTest, EscDuringARestartNeverCarriesAFrozenClockIntoTheNextSce
   ui->Restart();
   // Esc while the switch is under way: no pause may freeze the clock the next scene starts with.
   for (int i = 0; i < 3; ++i) PressEsc();
-  for (int i = 0; i < 40 && UIManager::Instance() == ui; ++i) Step();
-  ASSERT_NE(UIManager::Instance(), ui) << "the scene was replaced";
+  // The old manager by handle, not by address: the next scene's may be made where it was.
+  const engine::Ref<UIManager> old(ui);
+  for (int i = 0; i < 40 && UIManager::Instance() == old.Get(); ++i) Step();
+  ASSERT_NE(UIManager::Instance(), nullptr);
+  ASSERT_NE(UIManager::Instance(), old.Get()) << "the scene was replaced";
   StepSeconds(0.2);
   EXPECT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_TRUE(Shown("HUD Canvas/Loading"));

@@ -106,8 +106,6 @@ def customer(gender):
         "name": f"Customer{gender}", "id": root, "tag": "Customer", "layer": IGNORE_RAY, "transform": t(),
         "components": [
             {"type": "PathFollower", "speed": 1.5, "orientation": "Yaw", "turnSpeed": 360},
-            # A soft shadow at the feet, at every quality level.
-            {"type": "BlobShadow", "radius": 0.36, "strength": 0.5},
             {"type": "AiHandler", "SpeedofAi": 1.5, "Moves": {"ref": root}, "CashTemplate": {"ref": "cashTemplate"},
              "Timer": {"ref": f"{root}Timer"}},
             {"type": "CustomizorAi", "Hairs": [], "Bodies": [{"ref": f"{root}{name}"} for name in LOOKS[gender]]},

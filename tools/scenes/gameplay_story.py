@@ -50,7 +50,7 @@ def welcome():
     return [
         owner(),
         obj("OwnerCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 22, "lookAt": {"ref": "ownerHead"}}],
-            transform=t((0.9, 1.65, -4.75)), id="ownerCam"),
+            transform=t((1.35, 1.62, -4.6)), id="ownerCam"),
         obj("Welcome", [{"type": "DialogueTrigger", "dialogues": {
             "Human": {"ref": "owner"}, "Focus": {"ref": "ownerCam"}, "FiledOfview": 30,
             "BlendModeStart": {"style": "EaseInOut", "time": 1.2}, "BlendModeEnd": {"style": "EaseInOut", "time": 1.2},
@@ -160,7 +160,7 @@ def hand_over():
     return [
         owner("lastOwner"),
         obj("OwnerCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 22, "lookAt": {"ref": "lastOwnerHead"}}],
-            transform=t((0.9, 1.65, -4.75)), id="lastOwnerCam"),
+            transform=t((1.35, 1.62, -4.6)), id="lastOwnerCam"),
         obj("Farewell", [{"type": "DialogueTrigger", "dialogues": {
             "Human": {"ref": "lastOwner"}, "Focus": {"ref": "lastOwnerCam"}, "FiledOfview": 30,
             "BlendModeStart": {"style": "EaseInOut", "time": 1.2}, "BlendModeEnd": {"style": "EaseInOut", "time": 1.2},

@@ -72,27 +72,31 @@ def fences():
 
 
 # The walkway along the pavement (lamps and trees stand on its shop side) and the passers-by on it:
-# each walks its lane from one end to the other and back.
+# they go round, east along the kerb side and west along the shop side, pausing at the ends.
 WALK_X = 26.0
-LANES = (-8.55, -7.6)
-PASSERS_BY = [  # model, start x, lane, first stop (0 west end, 1 east end), seconds at each end
-    ("Customer3", -18.0, 0, 1, 2.0),
-    ("Customer4", 4.0, 1, 0, 1.0),
-    ("Customer5", 15.0, 0, 1, 3.0),
-    ("Customer6", -6.0, 1, 0, 1.5),
+LANES = (-8.75, -7.25)  # eastward, westward
+STOPS = [(-WALK_X, 0), (WALK_X, 0), (WALK_X, 1), (-WALK_X, 1)]  # walked in this order, round and round
+PASSERS_BY = [  # model, start x, lane, seconds at each stop
+    ("Customer3", -18.0, 0, 2.0),
+    ("Customer4", 4.0, 1, 1.0),
+    ("Customer5", 15.0, 0, 3.0),
+    ("Customer6", -6.0, 1, 1.5),
 ]
 
 
 def navigation():
     """The pavement's navigation mesh, built from the ground of the gameplay scene and the lamps and
     trees on it when this scene starts."""
+    # The delivery pallet of the gameplay scene (at x -3, z -7.6) gets boxes stacked on it: walked round.
+    pallet = obj("DeliveryKeepOut", [{"type": "NavMeshObstacle", "size": [1.8, 1.2, 1.8]}],
+                 transform={"position": [-3.0, 0.6, -7.6]})
     return obj("Navigation", [{"type": "NavMeshSurface", "agentRadius": 0.35, "agentHeight": 1.8, "cellSize": 0.1,
-                               "center": [0, 1, PAVEMENT_Z], "size": [2 * WALK_X + 4, 4, 3.2]}])
+                               "center": [0, 1, PAVEMENT_Z], "size": [2 * WALK_X + 4, 4, 3.2]}], [pallet])
 
 
-def passer_by(k, file, x, lane, first, wait):
+def passer_by(k, file, x, lane, wait):
     """A character with its own rigid body and capsule, walked by an AIController over the mesh (its
-    agent on a child) and a PasserBy that sends it from end to end."""
+    agent on a child) and a PasserBy that sends it round the stops."""
     z = LANES[lane]
     # Feet on the slabs, 10 cm above the ground; the rig faces a quarter turn left of the root.
     body = model("Body", file, (0, 0.1, 0), (0, -90, 0), id=f"pbBody{k}")
@@ -106,20 +110,16 @@ def passer_by(k, file, x, lane, first, wait):
          "UseRootMotion": False, "m_WalkMovementSpeed": 1.2, "m_Grounder": {"ref": f"passerBy{k}", "component": "Grounder"},
          "GroundMask": 1},
         {"type": "AIController", "StoppingDistance": 0.6},
-        {"type": "PasserBy", "Stops": [{"ref": f"pbWest{k}"}, {"ref": f"pbEast{k}"}], "FirstStop": first, "Wait": wait},
-    ], [body, obj("Agent", [{"type": "NavMeshAgent", "speed": 0.7, "radius": 0.35}])],
-        id=f"passerBy{k}", transform={"position": [x, 0, z], "rotation": [0, 90 if first == 1 else -90, 0]})
-
-
-def stops(k, lane):
-    z = LANES[lane]
-    return [obj(f"West{k}", [], transform={"position": [-WALK_X, 0, z]}, id=f"pbWest{k}"),
-            obj(f"East{k}", [], transform={"position": [WALK_X, 0, z]}, id=f"pbEast{k}")]
+        {"type": "PasserBy", "Stops": [{"ref": f"pbStop{i}"} for i in range(len(STOPS))],
+         "FirstStop": 1 if lane == 0 else 3, "Wait": wait},
+    ], [body, obj("Agent", [{"type": "NavMeshAgent", "speed": 0.7, "radius": 0.3}])],
+        id=f"passerBy{k}", transform={"position": [x, 0, z], "rotation": [0, 90 if lane == 0 else -90, 0]})
 
 
 def passers_by():
-    ends = [stop for k, p in enumerate(PASSERS_BY) for stop in stops(k, p[2])]
-    return obj("PassersBy", [], [passer_by(k, *p) for k, p in enumerate(PASSERS_BY)] + [obj("Stops", [], ends)])
+    stops = [obj(f"Stop{i}", [], transform={"position": [x, 0, LANES[lane]]}, id=f"pbStop{i}")
+             for i, (x, lane) in enumerate(STOPS)]
+    return obj("PassersBy", [], [passer_by(k, *p) for k, p in enumerate(PASSERS_BY)] + [obj("Stops", [], stops)])
 
 
 def street():

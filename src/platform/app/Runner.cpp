@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include <sys/resource.h>
+
 #include "platform/app/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -15,6 +17,7 @@
 #include "platform/device/Application.h"
 #include "platform/files/PersistentData.h"
 #include "platform/input/Input.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -170,6 +173,16 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     std::snprintf(line, sizeof line, "frames: %ld after the first, %.2f ms of work each (update %.2f, render %.2f): %.0f fps",
                   frames - 1, workMs, updateSeconds * 1000 / n, renderSeconds * 1000 / n,
                   workMs > 0 ? 1000 / workMs : 0.0);
+    Log::Debug(line);
+  }
+  {
+    // Where the memory went: the process's peak, and the meshes' geometry kept on the CPU side.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    char line[160];
+    std::snprintf(line, sizeof line, "memory: peak resident %.1f MB; meshes on the CPU %.1f MB in %zu",
+                  static_cast<double>(usage.ru_maxrss) / 1024.0,
+                  static_cast<double>(Mesh::LiveBytes()) / (1024.0 * 1024.0), Mesh::LiveCount());
     Log::Debug(line);
   }
   world.SendApplicationQuit();

@@ -8,6 +8,7 @@
 #include "platform/core/Registrar.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -53,13 +54,24 @@ bool NavMeshSurface::Build() {
   std::vector<Vector3> verts;
   std::vector<int> tris;
   int boxes = 0;
+  struct Solid {
+    const GameObject* object;
+    Vector3 center, size;
+  };
+  std::vector<Solid> solids;
   for (BoxCollider* box : World::Current().FindObjectsOfType<BoxCollider>()) {
     if (!box->Enabled() || box->IsTrigger()) continue;
     const GameObject& g = box->GetGameObject();
     if (((layerMask >> g.Layer()) & 1u) == 0) continue;
     if (Rigidbody* body = g.GetComponentInParent<Rigidbody>(); body && !body->IsKinematic()) continue;
+    solids.push_back({&g, box->Center(), box->Size()});
+  }
+  for (NavMeshObstacle* o : World::Current().FindObjectsOfType<NavMeshObstacle>()) {
+    if (o->Enabled()) solids.push_back({&o->GetGameObject(), o->center, o->size});
+  }
+  for (const Solid& solid : solids) {
     const size_t first = verts.size();
-    AddBox(g.GetTransform().LocalToWorldMatrix(), box->Center(), box->Size(), verts, tris);
+    AddBox(solid.object->GetTransform().LocalToWorldMatrix(), solid.center, solid.size, verts, tris);
     Vector3 lo(verts[first]), hi(verts[first]);
     for (size_t i = first; i < verts.size(); ++i) {
       lo = glm::min(lo, verts[i]);

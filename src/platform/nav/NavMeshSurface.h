@@ -1,7 +1,8 @@
 // Bakes the world's navigation mesh when its scene starts: the solid box colliders of the loaded
 // scenes (static ones and kinematic bodies; triggers and moving bodies are left out) whose layer is
 // in `layerMask` and whose box lies within `size` around `center` (a zero size takes everything)
-// are voxelised for an agent of the given size. The mesh serves every NavMeshAgent of the world.
+// are voxelised for an agent of the given size, with every NavMeshObstacle box. The mesh serves every
+// NavMeshAgent of the world.
 #pragma once
 
 #include <string>

@@ -23,10 +23,8 @@ constexpr float kMaxAgentRadius = 1.0f;
 
 NavigationSystem::NavigationSystem() = default;
 
-NavigationSystem::~NavigationSystem() {
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
-  dtFreeCrowd(crowd_);
-}
+// The world frees its objects before its systems: the agents are gone by now.
+NavigationSystem::~NavigationSystem() { dtFreeCrowd(crowd_); }
 
 NavigationSystem& NavigationSystem::Current() { return World::Current().GetSystem<NavigationSystem>(); }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/GpuResources.h"
 
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -43,7 +44,29 @@ PositionKey KeyOf(const Vector3& p) {
   constexpr float kWeld = 1e4f;  // positions closer than 0.1 mm are one corner
   return {std::llround(p.x * kWeld), std::llround(p.y * kWeld), std::llround(p.z * kWeld)};
 }
+
+std::atomic<size_t> g_liveBytes{0};
+std::atomic<size_t> g_liveCount{0};
+
+template <class T>
+size_t BytesOf(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
 }  // namespace
+
+size_t Mesh::LiveBytes() { return g_liveBytes.load(); }
+size_t Mesh::LiveCount() { return g_liveCount.load(); }
+
+void Mesh::Recount() const {
+  size_t bytes = BytesOf(vertices_) + BytesOf(normals_) + BytesOf(uv_) + BytesOf(colors_) + BytesOf(triangles_) +
+                 BytesOf(boneWeights_) + BytesOf(bindposes_) + BytesOf(boneBounds_) + BytesOf(outlineNormals_);
+  for (const BlendShape& b : blendShapes_) bytes += BytesOf(b.deltaVertices) + BytesOf(b.deltaNormals);
+  g_liveBytes += bytes;
+  g_liveBytes -= counted_;
+  counted_ = bytes;
+}
+
+Mesh::Mesh() { ++g_liveCount; }
 
 Mesh::Mesh(const Mesh& other)
     : Asset(other),
@@ -55,16 +78,24 @@ Mesh::Mesh(const Mesh& other)
       blendShapes_(other.blendShapes_),
       boneWeights_(other.boneWeights_),
       bindposes_(other.bindposes_),
-      bounds_(other.bounds_) {}
+      bounds_(other.bounds_) {
+  ++g_liveCount;
+  Recount();
+}
 
 Mesh::~Mesh() {
+  g_liveBytes -= counted_;
+  --g_liveCount;
   GpuResources::Release(GpuObjectKind::VertexArray, gpu.vao, gpu.context);
   GpuResources::Release(GpuObjectKind::Buffer, gpu.vbo, gpu.context);
   GpuResources::Release(GpuObjectKind::Buffer, gpu.ibo, gpu.context);
   GpuResources::Release(GpuObjectKind::Buffer, gpu.skinVbo, gpu.context);
 }
 
-void Mesh::Changed() { ++version_; }
+void Mesh::Changed() {
+  ++version_;
+  Recount();
+}
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
@@ -136,7 +167,14 @@ const std::vector<Vector3>& Mesh::OutlineNormals() const {
     outlineNormals_[i] = SafeNormalize(sums[KeyOf(vertices_[i])], normals_[i]);
   }
   outlineVersion_ = version_;
+  Recount();
   return outlineNormals_;
+}
+
+void Mesh::ReleaseOutlineNormals() const {
+  std::vector<Vector3>().swap(outlineNormals_);
+  outlineVersion_ = 0;
+  Recount();
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {

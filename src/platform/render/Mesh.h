@@ -39,7 +39,7 @@ enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, Disc, Co
 
 class Mesh : public Asset {
  public:
-  Mesh() = default;
+  Mesh();
   ~Mesh() override;
   // A copy has its own GPU upload.
   Mesh(const Mesh& other);
@@ -68,6 +68,9 @@ class Mesh : public Asset {
   // Normals averaged over every vertex at the same position: the outline pushes the hull out along
   // these so split (flat-shaded) corners do not open gaps. Recomputed with the geometry.
   const std::vector<Vector3>& OutlineNormals() const;
+  // Frees the outline normals until they are asked for again (the GPU backend keeps its own copy of
+  // a mesh that does not change).
+  void ReleaseOutlineNormals() const;
 
   // --- blend shapes -------------------------------------------------------------------------------
   // Adds a morph target; `deltaVertices` must have one entry per vertex (a mismatch is refused with
@@ -104,6 +107,11 @@ class Mesh : public Asset {
   // Bumped by every change; the GPU copy follows it.
   uint64_t Version() const { return version_; }
 
+  // Every live mesh's geometry on the CPU side, in bytes, and how many meshes there are: the
+  // memory report of a run with --log.
+  static size_t LiveBytes();
+  static size_t LiveCount();
+
   // Backend-owned upload (see GpuResources.h).
   struct Gpu {
     uint32_t vao = 0, vbo = 0, ibo = 0;
@@ -115,6 +123,8 @@ class Mesh : public Asset {
 
  private:
   void Changed();
+  void Recount() const;
+  mutable size_t counted_ = 0;  // this mesh's share of LiveBytes
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -173,7 +174,7 @@ TEST_F(NavMeshAgentTest, AgentsFollowTheirNodeAndJoinMeshesBuiltLater) {
   EXPECT_FALSE(a->IsOnNavMesh());
 }
 
-TEST_F(NavMeshAgentTest, MovingBodiesAndTriggersAreNotGround) {
+TEST_F(NavMeshAgentTest, MovingBodiesAndTriggersAreNotGroundButObstacleBoxesAreWalls) {
   // A crate (a moving body) and a trigger zone standing where the agent wants to go.
   GameObject* crate = Box("Crate", {-5, 0.5f, 8}, {1, 1, 1});
   crate->AddComponent<Rigidbody>();
@@ -182,6 +183,15 @@ TEST_F(NavMeshAgentTest, MovingBodiesAndTriggersAreNotGround) {
   const NavMeshPath path = surface->Mesh()->CalculatePath({-8, 0, 8}, {8, 0, 8});
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
   EXPECT_NEAR(path.Length(), 16.0f, 0.1f) << "straight through both";
+  // An obstacle box (no collider) on the way is walked round.
+  GameObject* keepOut = world().CreateGameObject("KeepOut");
+  keepOut->GetTransform().SetPosition({0, 0.5f, 8});
+  keepOut->AddComponent<NavMeshObstacle>()->size = {2, 1, 2};
+  ASSERT_TRUE(surface->Build());
+  const NavMeshPath round = surface->Mesh()->CalculatePath({-8, 0, 8}, {8, 0, 8});
+  EXPECT_EQ(round.status, NavMeshPathStatus::PathComplete);
+  EXPECT_GT(round.Length(), 16.1f);
+  for (const Vector3& c : round.corners) EXPECT_FALSE(std::abs(c.x) < 1 && std::abs(c.z - 8) < 1) << "inside the box";
 }
 
 TEST_F(NavMeshAgentTest, DebugViewDrawsTheMeshAndPaths) {

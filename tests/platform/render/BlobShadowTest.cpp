@@ -63,4 +63,33 @@ TEST_F(BlobShadowTest, TheDiscGoesWithItsObject) {
   EXPECT_FALSE(disc) << "destroyed with the object";
 }
 
+// What a player carries in the gameplay scene casts its shadow on the shop's floor: the ray passes
+// the item's own collider (carried and placed items live on their own layers) and stops at the floor.
+class CarriedShadowTest : public bctest::WorldFixture {};
+
+TEST_F(CarriedShadowTest, EachCarriedItemLaysItsDiscOnTheFloorUnderIt) {
+  LoadScene("GamePlay");
+  Step(2);
+  const Vector3 at{0.0f, 0.9f, 2.5f};  // inside the door, over bare floor (its top is 0.1 m up)
+  for (const char* path : {"Service Templates/Patty", "Service Templates/Cheese Slice", "Service Templates/Spinach",
+                           "Service Templates/Bun", "Service Templates/Burger Box", "Service Templates/Cash"}) {
+    SCOPED_TRACE(path);
+    GameObject* templ = FindPath(path);
+    ASSERT_NE(templ, nullptr);
+    GameObject* item = world().Instantiate(*templ, at, engine::Quaternion(1, 0, 0, 0));
+    item->SetActive(true);
+    Step(2);
+    auto* shadow = item->GetComponent<BlobShadow>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->Disc(), nullptr);
+    EXPECT_TRUE(shadow->Disc()->ActiveSelf());
+    const Vector3 p = shadow->Disc()->GetTransform().Position();
+    EXPECT_NEAR(p.x, at.x, 1e-3f);
+    EXPECT_NEAR(p.z, at.z, 1e-3f);
+    EXPECT_NEAR(p.y, 0.112f, 0.01f) << "on the floor, not on the item itself";
+    world().Destroy(item);
+    Step();
+  }
+}
+
 }  // namespace

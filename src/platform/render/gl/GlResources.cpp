@@ -85,6 +85,8 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                vertices.data(), usage);
+  // The upload holds them now; a mesh that changes every frame keeps them for the next one.
+  if (!dynamic) mesh.ReleaseOutlineNormals();
   if (mesh.IsSkinned()) {
     // Bones and weights in a buffer of their own: only skinned programs read attributes 5 and 6.
     if (!mesh.gpu.skinVbo) {
