@@ -352,6 +352,7 @@ void AutoPlayer::BeforeFrame(World& world) {
     sceneStart_ = now_;
     menuStep_ = 0;
     stepActive_ = false;
+    pizza_ = PizzaAutoPlay();  // a new scene, a new task
     Keys(false, false, false, false);
     StopLooking();
   }

@@ -15,9 +15,10 @@ void DragSpoonInsideGlass::Update() {
   Camera* cam = mainCamera.Get();
   Transform* centre = glassCenter.Get();
   if (!cam || !centre) return;
-  const Vector3 mouse = Input::MousePosition();
+  // The finger that pressed it, or the mouse.
+  const Vector3 pointer = Input::TouchCount() > 0 ? Vector3(Input::GetTouch(0).position, 0) : Input::MousePosition();
   const float depth = std::fabs(cam->GetTransform().Position().z - centre->Position().z);
-  const Vector3 point = cam->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, depth));
+  const Vector3 point = cam->ScreenToWorldPoint(Vector3(pointer.x, pointer.y, depth));
   Vector3 offset = point - centre->Position();
   const float length = glm::length(offset);
   if (length > maxRadius && length > 0) offset *= maxRadius / length;

@@ -18,9 +18,10 @@ void SpoonCircularHandler::Update() {
   Camera* cam = Camera::Main();
   Transform* centre = centerPoint.Get();
   if (!cam || !centre) return;
-  const Vector3 mouse = Input::MousePosition();
+  // The finger that pressed it, or the mouse.
+  const Vector3 pointer = Input::TouchCount() > 0 ? Vector3(Input::GetTouch(0).position, 0) : Input::MousePosition();
   const float depth = cam->GetTransform().Position().y - centre->Position().y;
-  FollowPointer(cam->ScreenToWorldPoint(Vector3(mouse.x, mouse.y, depth)));
+  FollowPointer(cam->ScreenToWorldPoint(Vector3(pointer.x, pointer.y, depth)));
 }
 
 void SpoonCircularHandler::FollowPointer(const Vector3& pointerWorld) {

@@ -1,5 +1,5 @@
-// The spoon in the glass: pressed on, it follows the pointer but never leaves the circle round the
-// glass's centre, and it faces the centre; let go, it stays where it is.
+// The spoon in the glass: pressed on, it follows the pointer (the mouse or a finger) but never
+// leaves the circle round the glass's centre, and it faces the centre; let go, it stays where it is.
 #include "pizza/DragSpoonInsideGlass.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -45,6 +45,31 @@ TEST_F(DragSpoonInsideGlassTest, TheSpoonFollowsThePointerWithinTheGlass) {
   Input::QueueMouseMove(screen({0, -2, 0}));
   Step();
   EXPECT_NEAR(spoon->GetTransform().Position().x, 0.3f, 1e-3) << "let go, it stays";
+}
+
+TEST_F(DragSpoonInsideGlassTest, TheGlassSpoonFollowsAFingerToo) {
+  LoadSceneJson(R"({"scene": "Test", "objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -5]}, "components": [{"type": "Camera"}]},
+    {"id": "glass", "name": "Glass", "transform": {"position": [0, 0, 0]}},
+    {"name": "Spoon", "transform": {"position": [0.1, 0, 0]}, "components": [{"type": "SphereCollider", "radius": 0.2},
+      {"type": "DragSpoonInsideGlass", "glassCenter": {"ref": "glass"}, "maxRadius": 0.3}]}]})");
+  Step();
+  GameObject* spoon = FindPath("Spoon");
+  Camera* cam = FindPath("Main Camera")->GetComponent<Camera>();
+  auto screen = [&](Vector3 w) {
+    const Vector3 s = cam->WorldToScreenPoint(w);
+    return Vector2(s.x, s.y);
+  };
+  Input::QueueTouchDown(1, screen({0.1f, 0, 0}));
+  Step();
+  ASSERT_TRUE(spoon->GetComponent<DragSpoonInsideGlass>()->isDragging);
+  Input::QueueTouchMove(1, screen({-0.1f, 0.2f, 0}));
+  Step();
+  EXPECT_NEAR(spoon->GetTransform().Position().x, -0.1f, 1e-3);
+  EXPECT_NEAR(spoon->GetTransform().Position().y, 0.2f, 1e-3);
+  Input::QueueTouchUp(1, screen({-0.1f, 0.2f, 0}));
+  Step();
+  EXPECT_FALSE(spoon->GetComponent<DragSpoonInsideGlass>()->isDragging);
 }
 
 }  // namespace

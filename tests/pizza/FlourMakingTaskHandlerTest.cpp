@@ -2,6 +2,7 @@
 // sequence with its finishing check, the table-view switch, the reward and the "PizzaTask" key; and
 // the oven's timings from placing the pizza to the closing cut-scene.
 #include "pizza/FlourMakingTaskHandler.h"
+#include "core/UIManager.h"
 #include "pizza/PizzaDropable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -180,6 +181,7 @@ TEST_F(FlourMakingTaskHandlerTest, TheRewardAddsCashAndThePizzaKeyHoldsWhatTheFl
   EXPECT_EQ(PlayerPrefs::GetInt("PizzaTask"), 1);
   task->LevelCompleted();
   EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 100) << "no stored cash: 100";
+  EXPECT_EQ(UIManager::Instance()->CashGot, 100) << "the mission-complete panel shows the 100 the save got";
   task->LevelCompleted();
   EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 200);
   task->SetPizzaTaskPref(0);

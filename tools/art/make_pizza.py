@@ -114,7 +114,8 @@ def sauce_bowl():
     root = A.root("SauceBowl")
     p = A.Part("Bowl")
     p.cylinder(0.08, 0.08, (0, 0, 0), "Cream", segments=16, radius_top=0.12, bevel=0.01)
-    p.cylinder(0.11, 0.01, (0, 0.065, 0), "Sauce", segments=16, bevel=0)
+    # Just above the rim's cap, so the sauce shows from above.
+    p.cylinder(0.112, 0.01, (0, 0.076, 0), "Sauce", segments=16, bevel=0)
     p.build(parent=root)
 
 

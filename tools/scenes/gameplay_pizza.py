@@ -317,7 +317,7 @@ def focus(name, id, cam_id, pos, fov, blend_in, blend_out=1.2, rot=(0, 0, 0), lo
 def cameras():
     return [
         focus("FlourFocus", "flourFocus", "flourCam", (MIXER[0] - 0.1, 2.0, 2.45), 46, {"style": "EaseInOut", "time": 1.2},
-              look=(MIXER[0] - 0.1, 1.22, 3.9), delay=0.2),
+              look=(MIXER[0] - 0.1, 1.3, 3.9), delay=0.2),
         # Straight down on the dough; the camera goes orthographic as this cuts in, behind the wipe.
         focus("TableFocus", "tableFocus", "tableCam", (DOUGH[0], 2.4, DOUGH[2]), 40, {"style": "Cut", "time": 0},
               rot=(90, 0, 0)),
@@ -359,19 +359,21 @@ def closing_cutscene():
         obj("ServeCam", [{"type": "VirtualCamera", "priority": 0, "fieldOfView": 40, "lookAt": ref("servedPizza")}],
             transform=t((DOUGH[0] - 0.6, 1.7, 2.7)), id="serveCam"),
     ], id="closingCams", active=False)
+    # The cut-scene's own events object is switched on by its timeline while it plays (stream
+    # "Events"); its end hands out the reward.
     director = obj("ClosingCutscene", [
         {"type": "PlayableDirector", "timeline": "PizzaServed", "extrapolationMode": "None",
-         "bindings": [{"streamName": "ServeCam", "target": ref("serveCam", "VirtualCamera")},
+         "bindings": [{"streamName": "Events", "target": ref("closingCutEvents")},
+                      {"streamName": "ServeCam", "target": ref("serveCam", "VirtualCamera")},
                       {"streamName": "ServeCamNode", "target": ref("serveCam")},
                       {"streamName": "Served", "target": ref("servedPizza")},
                       {"streamName": "Confetti", "target": ref("serveConfetti")},
-                      {"streamName": "Caption", "target": ref("servedCaption", "Text")}],
-         "stopped": [show("closingCut", False)]},
-        {"type": "TimelineEvents", "FocusEnding": True, "Cameras": ref("closingCams"),
-         "OnTimelineEnd": [call("activityManager", "NexActivityUnlock", "ActivityManager"),
-                           task("SetPizzaTaskPref", 2), task("LevelCompleted")]},
+                      {"streamName": "Caption", "target": ref("servedCaption", "Text")}]},
         {"type": "TimelineController", "SetPlayer": True, "playableDirector": ref("closingCut", "PlayableDirector")},
-    ], id="closingCut", active=False)
+    ], [obj("Events", [{"type": "TimelineEvents", "FocusEnding": True, "Cameras": ref("closingCams"),
+                        "OnTimelineEnd": [call("activityManager", "NexActivityUnlock", "ActivityManager"),
+                                          task("SetPizzaTaskPref", 2), task("LevelCompleted")]}],
+            id="closingCutEvents", active=False)], id="closingCut", active=False)
     return [served, burst, cams, director]
 
 

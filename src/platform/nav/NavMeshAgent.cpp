@@ -25,7 +25,7 @@ Vector3 V(const float* v) { return {v[0], v[1], v[2]}; }
 
 dtCrowdAgentParams Params(const NavMeshAgent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
-  p.radius = std::max(0.05f, a.radius);
+  p.radius = std::clamp(a.radius, 0.05f, 1.0f);  // the crowd is set up for radii up to 1
   p.height = std::max(0.1f, a.height);
   p.maxAcceleration = std::max(0.01f, a.acceleration);
   p.maxSpeed = std::max(0.0f, maxSpeed);

@@ -25,7 +25,7 @@ class NavMeshAgent : public Behaviour {
   float angularSpeed = 120.0f;  // degrees per second, when it turns its node
   float acceleration = 8.0f;    // units per second squared
   float stoppingDistance = 0.0f;
-  float radius = 0.35f;
+  float radius = 0.35f;  // 0.05 .. 1
   float height = 1.8f;
   float baseOffset = 0.0f;  // the node stands this high above the mesh
   bool obstacleAvoidance = true;
