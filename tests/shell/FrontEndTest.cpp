@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/device/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/PrefKeys.h"
 #include "shell/Splasher.h"
@@ -113,6 +115,52 @@ TEST_F(FrontEndTest, TheMenuIsReadDuringTheSplashAndSwitchesInAsTheDelayEnds) {
   // The delay ends within 0.1 s plus one frame; the switch takes no further frame.
   EXPECT_LE(frames, static_cast<int>(std::ceil(0.1 / FrameTime())) + 1);
   EXPECT_TRUE(FindPath("Canvas/Play") != nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The level list's cards, buttons and promo column keep apart, and the promo column stays clear of
+// the menu's corner buttons that show through the panel, on desktop and on a landscape phone.
+TEST_F(FrontEndTest, TheLevelListsCardsButtonsAndPromoTilesDoNotOverlapOnDesktopOrPhone) {
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+  };
+  const auto apart = [](const Box& a, const Box& b) { return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0; };
+  OpenMenu();
+  Find("Canvas/LevelPanel").SetActive(true);
+  Step();
+  // Each promo tile waits off the list until its picture is ready, then joins the column.
+  for (int k = 0; k < 3; ++k) Find("PromoTile" + std::to_string(k) + "/Window").SetActive(true);
+  Step(2);
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 360}}) {
+    Screen::SetSize(w, h);
+    StepSeconds(1);
+    const auto box = [&](const std::string& path) {
+      Vector3 c[4];
+      Find(path).GetComponent<RectTransform>()->GetWorldCorners(c);
+      return Box{path, c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const std::string panel = "Canvas/LevelPanel/";
+    std::vector<Box> promo = {box(panel + "PromoTiles/Heading")};
+    for (int k = 0; k < 3; ++k) promo.push_back(box(panel + "PromoTiles/PromoTile" + std::to_string(k)));
+    std::vector<Box> boxes = {box(panel + "Heading"), box(panel + "Hint"), box(panel + "Back")};
+    for (int k = 0; k < 4; ++k) boxes.push_back(box(panel + "Levels/Level" + std::to_string(k)));
+    boxes.insert(boxes.end(), promo.begin(), promo.end());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= w && a.y1 <= h) << a.name << " leaves the " << w << "x" << h << " screen";
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        EXPECT_TRUE(apart(a, boxes[j])) << a.name << " overlaps " << boxes[j].name << " at " << w << "x" << h;
+      }
+    }
+    for (const char* corner : {"Canvas/SoundOn", "Canvas/Settings", "Canvas/Privacy"}) {
+      for (const Box& p : promo) EXPECT_TRUE(apart(p, box(corner))) << p.name << " overlaps " << corner << " at " << w << "x" << h;
+    }
+  }
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

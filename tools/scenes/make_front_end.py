@@ -264,7 +264,7 @@ def promo_tile(k):
     descriptor (or downloads it), shows the app of its own index, and only joins the list once its
     picture is ready. The whole tile is its install button."""
     win, pic = f"tile{k}W", f"tile{k}P"
-    return obj(f"PromoTile{k}", [rect(pos=(0, 120 - 120 * k), size=(176, 100)),
+    return obj(f"PromoTile{k}", [rect(pos=(0, 90 - 100 * k), size=(176, 90)),
                                  {"type": "CrossPromoController", "inHouse": "LevelAd", "UseOldFile": True,
                                   "ShowAdOnStart": True, "DescriptorUrl": "{services}/crosspromo/promos.json",
                                   "PromoWindow": {"ref": win}, "PromoImage": {"ref": pic, "component": "Image"},
@@ -338,8 +338,10 @@ def main_menu():
                           r=rect(pos=(0, -150), size=(900, 40))),
                     button("Back", rect(pos=(0, -240), size=(260, 80)), GREY, "Back", hide_levels, 32),
                     # More games from the studio, beside the days (at most three tiles join).
-                    obj("PromoTiles", [rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(176, 360))], [
-                        label("Heading", "More games", 22, "#e8dccb", r=rect((0.5, 1), pivot=(0.5, 0), pos=(0, 8), size=(176, 30))),
+                    # The column sits under the menu's settings button and above its privacy button, which
+                    # show dimmed through the panel, down to landscape phones (800x360).
+                    obj("PromoTiles", [rect((1, 0.5), pivot=(1, 0.5), pos=(-12, -40), size=(176, 340))], [
+                        label("Heading", "More games", 22, "#e8dccb", r=rect((0.5, 1), pivot=(0.5, 1), size=(176, 30))),
                         *[promo_tile(k) for k in range(3)]], id="promoTiles"),
                     # The in-house native ad shows while the list is open, and no banner.
                     obj("NativeAds", [{"type": "NativeAdsController"}, {"type": "HideBanner"}]),
