@@ -50,8 +50,8 @@ def zone(name, pos, size, components, id=None):
     return o
 
 
-def trigger(name, pos, size, on_enter=(), on_exit=(), id=None, tags=("Player",)):
-    return zone(name, pos, size, [{"type": "TriggerEvents", "TriggerTags": list(tags),
+def trigger(name, pos, size, on_enter=(), on_exit=(), id=None, tags=("Player",), kind="TriggerEvents"):
+    return zone(name, pos, size, [{"type": kind, "TriggerTags": list(tags),
                                    "OnTriggerEnterEvent": list(on_enter), "OnTriggerExitEvent": list(on_exit)}], id)
 
 
@@ -180,10 +180,11 @@ def doors():
         leaf("DoorLeft", -1.5, 1, "doorLeft"),
         leaf("DoorRight", 1.5, -1, "doorRight"),
         # Coming in from the street: both leaves swing into the shop; going out: towards the street.
-        # Customers open them too on their way to the till and out.
-        trigger("Outside", (0, 1.1, -1.3), (3.0, 2.2, 1.6), swing(False, True), id="doorOutside", tags=WHO_OPENS),
-        trigger("Inside", (0, 1.1, 1.3), (3.0, 2.2, 1.6), swing(True, False), id="doorInside", tags=WHO_OPENS),
-        trigger("Around", (0, 1.1, 0), (3.4, 2.2, 5.0), on_exit=close, tags=WHO_OPENS),
+        # Customers open them too on their way to the till and out. The volumes count who is in
+        # them: the first one in opens, and the doors close once the last one has left.
+        trigger("Outside", (0, 1.1, -1.3), (3.0, 2.2, 1.6), swing(False, True), id="doorOutside", tags=WHO_OPENS, kind="DoorwayTrigger"),
+        trigger("Inside", (0, 1.1, 1.3), (3.0, 2.2, 1.6), swing(True, False), id="doorInside", tags=WHO_OPENS, kind="DoorwayTrigger"),
+        trigger("Around", (0, 1.1, 0), (3.4, 2.2, 5.0), on_exit=close, tags=WHO_OPENS, kind="DoorwayTrigger"),
         # The first time in: what the day is about. The volume switches itself off.
         trigger("FirstTimeIn", (0, 1.1, 1.0), (3.0, 2.2, 0.6),
                 [call("gamePlayManager", "HandleTextHint", "GamePlayManager", " Carry The Boxes In And Stock The Shelves "),
