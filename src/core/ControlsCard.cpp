@@ -1,6 +1,7 @@
 // ControlsCard: the controls, written for the input in use.
 #include "core/ControlsCard.h"
 
+#include "core/UIManager.h"
 #include "platform/core/Registrar.h"
 #include "platform/input/Input.h"
 #include "shell/GameSettings.h"
@@ -46,6 +47,12 @@ std::string ControlsCard::CurrentText() const {
 }
 
 void ControlsCard::Update() {
+  // A cut-scene or a conversation has the screen: the card steps aside meanwhile, and its time
+  // keeps running, so it comes back only if it still has some left.
+  if (PanelGroup* g = hideGroup_.Get()) {
+    const UIManager* ui = UIManager::Instance();
+    g->SetAlpha(ui && ui->isFocus ? 0.0f : 1.0f);
+  }
   std::string now = CurrentText();
   if (now == shown_) return;
   shown_ = std::move(now);
@@ -60,7 +67,10 @@ void ControlsCard::Start() {
   // Until the first day is finished, every start of a day reminds the player.
   const bool firstPlay = PrefKeys::Read(PrefKeys::UnlockLevel) == 0;
   card->SetActive(firstPlay);
-  if (firstPlay) StartCoroutine(HideAfter(ShowSeconds));
+  if (!firstPlay) return;
+  PanelGroup* group = card->GetComponent<PanelGroup>();
+  hideGroup_ = Ref<PanelGroup>(group ? group : card->AddComponent<PanelGroup>());
+  StartCoroutine(HideAfter(ShowSeconds));
 }
 
 Routine ControlsCard::HideAfter(float seconds) {

@@ -1,7 +1,8 @@
 // A short card of the controls: which keys walk, look, use and pause on a desktop, or what the
 // thumbs do in phone-style play. With OnlyOnFirstPlay it shows when a day starts while no day has
 // been finished yet, and goes after ShowSeconds (real time) or when dismissed; without, it just
-// keeps its text right for the input in use (the pause panel's copy).
+// keeps its text right for the input in use (the pause panel's copy). The first-play card keeps out
+// of the way while the HUD is in focus (a cut-scene or a conversation).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/PanelGroup.h"
 #include "platform/ui/Text.h"
 
 class ControlsCard : public engine::Behaviour {
@@ -51,4 +53,5 @@ class ControlsCard : public engine::Behaviour {
  private:
   engine::Routine HideAfter(float seconds);
   std::string shown_;
+  engine::Ref<engine::PanelGroup> hideGroup_;  // fades the first-play card out while the HUD is in focus
 };

@@ -103,6 +103,27 @@ TEST_F(HudShortcutsTest, TheControlsCardShowsUntilADayIsFinishedAndThePauseCopyF
             FindPath("HUD Canvas/PausePanel/Controls")->GetComponent<ControlsCard>()->TouchText);
 }
 
+// A conversation or cut-scene puts the HUD in focus: the card steps aside and comes back after, unless
+// its time ran out meanwhile.
+TEST_F(HudShortcutsTest, TheControlsCardStepsAsideWhileTheHudIsInFocus) {
+  Open(0);
+  StepSeconds(0.1);
+  GameObject* card = FindPath("HUD Canvas/ControlsCard");
+  UIManager* ui = UIManager::Instance();
+  ui->Focus(true);
+  Step();
+  EXPECT_TRUE(card->ActiveInHierarchy());
+  EXPECT_EQ(PanelGroup::EffectOn(*card).alpha, 0.0f);
+  ui->Focus(false);
+  Step();
+  EXPECT_EQ(PanelGroup::EffectOn(*card).alpha, 1.0f);
+  ui->Focus(true);
+  StepSeconds(card->GetComponent<ControlsCard>()->ShowSeconds);
+  ui->Focus(false);
+  Step();
+  EXPECT_FALSE(Shown("HUD Canvas/ControlsCard")) << "its time was spent behind the focus";
+}
+
 TEST_F(HudShortcutsTest, PhoneStyleShowsTheStickAndLookZoneAndTheKnobFollowsTheThumb) {
   Open();
   StepSeconds(3.0);

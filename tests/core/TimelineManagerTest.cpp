@@ -13,6 +13,10 @@
 #include "core/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/PanelGroup.h"
+#include "platform/ui/Text.h"
+#include "shell/PrefKeys.h"
+#include "support/UiInput.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -144,6 +148,51 @@ TEST_F(TimelineManagerTest, AnUnskippableCutSceneNeverShowsTheButtonAndSkipWitho
   StepSeconds(30.5);
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(UIManager::Instance()->isFocus) << "without FocusEnding the HUD comes back by itself";
+}
+
+// The shipped pizza day on a first play: its opening cut-scene has the screen to itself (the
+// controls card steps aside), and the player skips it with the HUD's button.
+TEST_F(TimelineManagerTest, ThePizzaOrderCutSceneClearsTheControlsCardAndSkipsThroughTheHudButton) {
+  PrefKeys::Write(PrefKeys::UnlockLevel, 0);
+  PrefKeys::Write(PrefKeys::Activity, 1);
+  LoadScene("GamePlay");
+  GameObject* card = FindPath("HUD Canvas/ControlsCard");
+  GameObject* skip = FindPath("HUD Canvas/SkipCutscene");
+  GameObject* panel = FindPath("HUD Canvas/SkipPanel");
+  ASSERT_TRUE(card && skip && panel);
+  const auto playing = [] { return TimelineManager::Instance() && TimelineManager::Instance()->IsTimelinePlaying; };
+  for (int i = 0; i < 600 && !playing(); ++i) Step();
+  ASSERT_TRUE(playing()) << "the day opens with the order";
+  StepSeconds(3.0);  // it begins behind the day's black start: wait for the screen to clear
+  TimelineManager* m = TimelineManager::Instance();
+  PlayableDirector* cutScene = m->playableDirector.Get();
+  ASSERT_NE(cutScene, nullptr);
+  EXPECT_TRUE(card->ActiveInHierarchy());
+  EXPECT_EQ(PanelGroup::EffectOn(*card).alpha, 0.0f) << "the card is out of the cut-scene's way";
+  ASSERT_TRUE(skip->ActiveInHierarchy());
+  AdDecisionLog::Clear();
+
+  bctest::Click(*this, *skip);
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(cutScene->state(), PlayState::Paused);
+  const double at = cutScene->time();
+  bctest::Click(*this, *FindPath("HUD Canvas/SkipPanel/Window/No"));
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_EQ(cutScene->state(), PlayState::Playing);
+  EXPECT_LT(cutScene->time(), at + 0.2) << "kept watching from where it was";
+  EXPECT_FALSE(AdAsked());
+
+  bctest::Click(*this, *skip);
+  bctest::Click(*this, *FindPath("HUD Canvas/SkipPanel/Window/Yes"));
+  EXPECT_TRUE(AdAsked());
+  StepSeconds(0.5);
+  EXPECT_FALSE(m->IsTimelinePlaying);
+  EXPECT_FALSE(skip->ActiveInHierarchy());
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_EQ(UIManager::Instance()->HintText->text, " A Customer Wants A Pizza: Make It Step By Step ")
+      << "the end event ran, as at the cut-scene's own end";
+  EXPECT_FALSE(UIManager::Instance()->isFocus);
+  EXPECT_EQ(PanelGroup::EffectOn(*card).alpha, 1.0f) << "the card comes back with time left to show";
 }
 
 }  // namespace

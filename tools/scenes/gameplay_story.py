@@ -131,11 +131,29 @@ def pizza_order():
          "signals": [{"name": "PizzaOrdered", "onSignal": []}]},
         {"type": "TimelineController", "SetPlayer": True,
          "playableDirector": {"ref": "pizzaOrderCut", "component": "PlayableDirector"}},
-    ], [obj("Events", [{"type": "TimelineEvents", "FocusEnding": False, "SkipAble": False,
+    ], [obj("Events", [{"type": "TimelineEvents", "FocusEnding": False, "SkipAble": True,
                         "Cameras": {"ref": "pizzaCameras"},
                         "OnTimelineEnd": [call("hud", "HandleHint", "UIManager", PIZZA_HINT)]}],
             id="pizzaCutEvents", active=False)], id="pizzaOrderCut", active=False)
     return [customer, cameras, cut]
+
+
+def skip_ui():
+    """The cut-scenes' skip button (top right, shown only while a skippable one plays) and the panel
+    that asks before skipping; the TimelineManager gives the buttons their handlers as it plays."""
+    skip = button("SkipCutscene", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(170, 64)), ORANGE, "Skip", [], 28,
+                  id="skipCutscene", icon="Icons/Play")
+    skip["active"] = False
+    ask = obj("SkipPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("#1f1a24b0")], [
+        obj("Window", [rect(size=(560, 300)), image(CREAM, "UI/Rounded", sliced=True)], [
+            label("Title", "Skip The Cut-Scene?", 40, DARK, bold=True,
+                  r=rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -24), size=(0, 60))),
+            label("Why", "Watch a short video to skip ahead.", 26, DARK, r=rect(pos=(0, 20), size=(500, 50))),
+            button("Yes", rect(pos=(-120, -90), size=(200, 72)), ORANGE, "Skip", [], 30, id="skipYes"),
+            button("No", rect(pos=(120, -90), size=(200, 72)), "#8a8a9a", "Keep Watching", [], 22, id="skipNo"),
+        ]),
+    ], id="skipPanel", active=False)
+    return [skip, ask]
 
 
 def caption():
@@ -183,7 +201,11 @@ def wire(scene):
     as it starts; the last day's end waits for the owner's farewell."""
     objs = scene["objects"]
     canvas = _find(objs, lambda o: o.get("name") == "HUD Canvas")
-    canvas["children"].insert(canvas["children"].index(_find(objs, lambda o: o.get("id") == "dialogueBox")), caption())
+    at = canvas["children"].index(_find(objs, lambda o: o.get("id") == "dialogueBox"))
+    canvas["children"][at:at] = [caption(), *skip_ui()]
+    timelines = _find(objs, lambda o: o.get("id") == "timelineManager")["components"][0]
+    timelines.update({"SkipButton": {"ref": "skipCutscene", "component": "Button"}, "PanelForSkip": {"ref": "skipPanel"},
+                      "yesButton": {"ref": "skipYes", "component": "Button"}, "NoBtn": {"ref": "skipNo", "component": "Button"}})
     day2 = _find(objs, lambda o: o.get("id") == "activity1")
     day2["children"] += pizza_order()
     play = call("pizzaOrderCut", "Play", "TimelineController")
