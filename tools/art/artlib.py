@@ -448,6 +448,25 @@ def export(name):
     return tris
 
 
+def aim_camera(scene, view, distance):
+    """Adds the scene's camera looking at the middle of its meshes from `view` (yaw and pitch in
+    degrees), `distance` times their bounding radius away. Returns the camera and that radius."""
+    objs = [o for o in scene.objects if o.type == "MESH"]
+    pts = [o.matrix_world @ Vector(c) for o in objs for c in o.bound_box]
+    lo = Vector((min(p.x for p in pts), min(p.y for p in pts), min(p.z for p in pts)))
+    hi = Vector((max(p.x for p in pts), max(p.y for p in pts), max(p.z for p in pts)))
+    centre, radius = (lo + hi) / 2, max((hi - lo).length / 2, 0.05)
+    cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
+    scene.collection.objects.link(cam)
+    yaw, pitch = math.radians(view[0]), math.radians(view[1])
+    d = radius * distance
+    cam.location = centre + Vector((math.sin(yaw) * math.cos(pitch) * d, -math.cos(yaw) * math.cos(pitch) * d,
+                                    math.sin(pitch) * d))
+    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    scene.camera = cam
+    return cam, radius
+
+
 def preview(path, view=(35, 30)):
     """Renders the model as the game would colour it (palette colour times baked light) into a PNG:
     the check on a model while the game cannot show it yet. Set ART_PREVIEW=folder to get one per model."""
@@ -463,20 +482,8 @@ def preview(path, view=(35, 30)):
         mix.inputs[1].default_value = bsdf.inputs["Base Color"].default_value
         links.new(attr.outputs["Color"], mix.inputs[2])
         links.new(mix.outputs[0], bsdf.inputs["Base Color"])
-    objs = [o for o in scene.objects if o.type == "MESH"]
-    pts = [o.matrix_world @ Vector(c) for o in objs for c in o.bound_box]
-    lo = Vector((min(p.x for p in pts), min(p.y for p in pts), min(p.z for p in pts)))
-    hi = Vector((max(p.x for p in pts), max(p.y for p in pts), max(p.z for p in pts)))
-    centre, radius = (lo + hi) / 2, max((hi - lo).length / 2, 0.05)
-    cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
-    scene.collection.objects.link(cam)
-    yaw, pitch = math.radians(view[0]), math.radians(view[1])
-    d = radius * 2.6
-    cam.location = centre + Vector((math.sin(yaw) * math.cos(pitch) * d, -math.cos(yaw) * math.cos(pitch) * d,
-                                    math.sin(pitch) * d))
-    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    cam, _ = aim_camera(scene, view, 2.6)
     cam.data.lens = 40
-    scene.camera = cam
     sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
     sun.data.energy = 3.0
     sun.rotation_euler = (math.radians(40), 0, math.radians(30))

@@ -11,7 +11,6 @@ import sys
 import tempfile
 
 import bpy
-from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib as A  # noqa: E402
@@ -46,21 +45,9 @@ def colour_by_vertex():
 def render(path, view):
     scene = bpy.context.scene
     colour_by_vertex()
-    objs = [o for o in scene.objects if o.type == "MESH"]
-    pts = [o.matrix_world @ Vector(c) for o in objs for c in o.bound_box]
-    lo = Vector((min(p.x for p in pts), min(p.y for p in pts), min(p.z for p in pts)))
-    hi = Vector((max(p.x for p in pts), max(p.y for p in pts), max(p.z for p in pts)))
-    centre, radius = (lo + hi) / 2, max((hi - lo).length / 2, 0.05)
-    cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
-    scene.collection.objects.link(cam)
-    yaw, pitch = math.radians(view[0]), math.radians(view[1])
-    d = radius * 6
-    cam.location = centre + Vector((math.sin(yaw) * math.cos(pitch) * d, -math.cos(yaw) * math.cos(pitch) * d,
-                                    math.sin(pitch) * d))
-    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    cam, radius = A.aim_camera(scene, view, 6)
     cam.data.type = "ORTHO"
     cam.data.ortho_scale = radius * 1.5
-    scene.camera = cam
     sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
     sun.data.energy = 3.2
     sun.rotation_euler = (math.radians(35), 0, math.radians(25))
