@@ -177,10 +177,7 @@ void AutoPlayer::Tap(GameObject& widget) {
   auto* rect = widget.GetComponent<RectTransform>();
   if (!rect || !widget.ActiveInHierarchy()) return;
   StopLooking();
-  if (UiSystem* ui = UiSystem::Current()) ui->Layout();
-  Vector3 c[4];
-  rect->GetWorldCorners(c);
-  mouse_ = Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+  mouse_ = UiSystem::ScreenCentre(*rect);
   Input::QueueMouseMove(mouse_);
   Input::QueueMouseButton(0, true);
   Input::QueueMouseButton(0, false);

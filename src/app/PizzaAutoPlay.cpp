@@ -197,10 +197,7 @@ bool PizzaAutoPlay::TapWidget(int frame, GameObject* widget) {
   auto* rect = widget ? widget->GetComponent<RectTransform>() : nullptr;
   if (!rect) return true;
   if (frame == 0) {
-    if (UiSystem* ui = UiSystem::Current()) ui->Layout();
-    Vector3 c[4];
-    rect->GetWorldCorners(c);
-    mouse_ = Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    mouse_ = UiSystem::ScreenCentre(*rect);
     Input::QueueMouseMove(mouse_);
     Input::QueueMouseButton(0, true);
     Input::QueueMouseButton(0, false);

@@ -8,12 +8,8 @@
 namespace bctest {
 
 engine::Vector2 ScreenCentre(engine::GameObject& widget) {
-  if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->Layout();
   auto* rect = widget.GetComponent<engine::RectTransform>();
-  if (!rect) return {0, 0};
-  engine::Vector3 c[4];
-  rect->GetWorldCorners(c);
-  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  return rect ? engine::UiSystem::ScreenCentre(*rect) : engine::Vector2{0, 0};
 }
 
 void ClickAt(WorldFixture& fixture, engine::Vector2 point) {

@@ -147,10 +147,7 @@ class Walk {
         std::printf("stockwalk: %s is not offered\n", g ? g->Name().c_str() : "a button");
         return false;
       }
-      if (UiSystem* ui = UiSystem::Current()) ui->Layout();
-      Vector3 c[4];
-      rect->GetWorldCorners(c);
-      mouse_ = Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+      mouse_ = UiSystem::ScreenCentre(*rect);
       Input::QueueMouseMove(mouse_);
       Input::QueueMouseButton(0, true);
       Input::QueueMouseButton(0, false);

@@ -265,6 +265,13 @@ std::vector<UiRaycastHit> UiSystem::RaycastAll(const Vector2& screenPoint) {
   return RaycastLaidOut(screenPoint);
 }
 
+Vector2 UiSystem::ScreenCentre(const RectTransform& rect) {
+  if (UiSystem* ui = Current()) ui->Layout();
+  Vector3 c[4];
+  rect.GetWorldCorners(c);
+  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
 bool UiSystem::ScreenPointToLocal(const RectTransform& rect, const Vector2& screenPoint, Vector2& local) {
   const Canvas* canvas = RootCanvasOf(rect.GetGameObject());
   if (!canvas) return false;

@@ -62,6 +62,9 @@ class UiSystem final : public WorldSystem {
   // A screen point in a rect transform's own space: through the pixel mapping of screen-space
   // canvases, or along a camera ray onto a world-space canvas's plane. False when it misses.
   static bool ScreenPointToLocal(const RectTransform& rect, const Vector2& screenPoint, Vector2& local);
+  // The middle of a rect transform's screen rectangle after a fresh layout of the current
+  // canvases: where a scripted click presses a button.
+  static Vector2 ScreenCentre(const RectTransform& rect);
 
  private:
   struct Item {
