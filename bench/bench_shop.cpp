@@ -13,9 +13,11 @@
 #include "platform/core/World.h"
 #include "platform/files/PersistentData.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/PanelGroup.h"
 #include "platform/window/SdlBackend.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "restaurant/GamePlayManager.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +50,14 @@ const Key kPath[] = {
     {{-3.5f, 1.7f, 1.0f}, {-5.5f, 1.0f, 3}},  // the pizza corner
     {{-1.0f, 1.7f, -3.0f}, {0, 1.4f, -8}},    // looking out at the street
 };
-constexpr int kFramesPerLeg = 40;
-constexpr int kPathFrames = kFramesPerLeg * static_cast<int>(std::size(kPath));
+// BC_SHOP_LEG_FRAMES=N walks each leg in N frames instead of 40: a short lap of the same views for
+// an instruction-counting profiler, which runs far slower than the machine.
+int FramesPerLeg() {
+  const char* n = std::getenv("BC_SHOP_LEG_FRAMES");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 40;
+}
+const int kFramesPerLeg = FramesPerLeg();
+const int kPathFrames = kFramesPerLeg * static_cast<int>(std::size(kPath));
 
 // Customers in the queue and around the tables, all facing the counter.
 const Vector3 kCustomers[] = {{1.05f, 0.05f, -2.45f}, {1.05f, 0.05f, -3.3f}, {0.2f, 0.05f, -4.3f},
@@ -82,6 +90,11 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
     state.SkipWithError(("no offscreen GL: " + error).c_str());
     return;
   }
+  // To compare with what the frame used to cost: BC_SHOP_BLEND_VEILS=1 blends dimmers and fades over
+  // the frame as quads instead of mixing them in; BC_SHOP_RENDER_SCALE=F draws the 3D at F of the
+  // screen's size instead of the quality level's own.
+  if (const char* blend = std::getenv("BC_SHOP_BLEND_VEILS"); blend && *blend == '1') backend.SetVeilMixing(false);
+  if (const char* scale = std::getenv("BC_SHOP_RENDER_SCALE")) SetRenderScale(std::strtof(scale, nullptr));
   auto world = std::make_unique<World>();
   auto op = SceneManager::LoadScene("GamePlay");
   for (int i = 0; i < 20 && !op->IsDone() && !op->Failed(); ++i) world->Frame(1.0f / 60.0f);
@@ -141,20 +154,43 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
     }
   }
   frame = 0;
-  for (auto _ : state) step();
+  long calls = 0, tris = 0, veiled = 0;
+  for (auto _ : state) {
+    step();
+    calls += backend.LastStats().drawCalls;
+    tris += backend.LastStats().triangles;
+    veiled += backend.LastStats().veiled;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["draws"] = static_cast<double>(calls) / n;
+  state.counters["triangles"] = static_cast<double>(tris) / n;
+  state.counters["veiled"] = static_cast<double>(veiled) / n;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Time::SetTimeScale(1);
   world.reset();
   std::filesystem::remove_all(data);
 }
 // Whole laps of the path, so every variant times the same views.
-BENCHMARK_CAPTURE(BM_ShopWalk, Play, Cover::kNone)->Iterations(kPathFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShopWalk, Paused, Cover::kPaused)->Iterations(kPathFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Process time: the rasteriser's thread shares the one core, and its work is most of a frame.
+BENCHMARK_CAPTURE(BM_ShopWalk, Play, Cover::kNone)
+    ->Iterations(kPathFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_ShopWalk, Paused, Cover::kPaused)
+    ->Iterations(kPathFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_ShopWalk, HalfFade, Cover::kHalfFade)
     ->Iterations(kPathFrames)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShopWalk, Black, Cover::kBlack)->Iterations(kPathFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_ShopWalk, Black, Cover::kBlack)
+    ->Iterations(kPathFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -316,16 +317,20 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
 
 namespace {
 
-// Whether triangles `a` and `b` (three indices each) tile a rectangle holding the whole screen with
-// fully opaque colour.
-bool CoversScreen(const UiDrawList& list, const uint32_t* a, const uint32_t* b, float width, float height) {
+// Whether triangles `a` and `b` (three indices each) tile a rectangle holding the whole screen:
+// with fully opaque colour for a cover, with one part-way transparent colour on all six corners
+// for a veil.
+enum class Over { kCover, kVeil };
+bool OverScreen(Over kind, const UiDrawList& list, const uint32_t* a, const uint32_t* b, float width, float height) {
   const size_t count = list.vertices.size();
   Vector2 lo(1e30f), hi(-1e30f);
   for (const uint32_t* t : {a, b}) {
     for (int k = 0; k < 3; ++k) {
       if (t[k] >= count) return false;
       const UiVertex& v = list.vertices[t[k]];
-      if (!(v.color.a >= 1.0f)) return false;
+      if (kind == Over::kCover && !(v.color.a >= 1.0f)) return false;
+      if (kind == Over::kVeil && (!(v.color.a > 0.0f && v.color.a < 1.0f) || !(v.color == list.vertices[a[0]].color)))
+        return false;
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
     }
@@ -351,7 +356,11 @@ bool CoversScreen(const UiDrawList& list, const uint32_t* a, const uint32_t* b, 
 
 }  // namespace
 
-ScreenCover FrameBuilder::FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height) {
+namespace {
+
+// The last pair of triangles of `kind` in `lists`, searched from the end: {list, first index}.
+std::optional<std::pair<size_t, uint32_t>> FindOverScreen(Over kind, const std::vector<const UiDrawList*>& lists,
+                                                          int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   for (size_t l = lists.size(); l-- > 0;) {
     const UiDrawList* list = lists[l];
@@ -369,11 +378,28 @@ ScreenCover FrameBuilder::FindScreenCover(const std::vector<const UiDrawList*>& 
       // Pairs of neighbouring triangles, the last first.
       for (uint32_t i = end; i >= cmd.firstIndex + 6; i -= 3) {
         const uint32_t* a = &list->indices[i - 6];
-        if (CoversScreen(*list, a, a + 3, w, h)) return {true, l, i - 6};
+        if (OverScreen(kind, *list, a, a + 3, w, h)) return std::make_pair(l, i - 6);
       }
     }
   }
-  return {};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScreenCover FrameBuilder::FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height) {
+  const auto at = FindOverScreen(Over::kCover, lists, width, height);
+  return at ? ScreenCover{true, at->first, at->second} : ScreenCover{};
+}
+
+ScreenVeil FrameBuilder::FindScreenVeil(const std::vector<const UiDrawList*>& lists, int width, int height,
+                                        const ScreenCover& cover) {
+  const auto at = FindOverScreen(Over::kVeil, lists, width, height);
+  if (!at) return {};
+  // Under the cover it hides nothing that is drawn.
+  if (cover.found && *at < std::make_pair(cover.list, cover.firstIndex)) return {};
+  const UiDrawList& list = *lists[at->first];
+  return {true, at->first, at->second, list.vertices[list.indices[at->second]].color};
 }
 
 const Mesh* PosedOrSourceMesh(const Renderer& renderer) {

@@ -132,6 +132,17 @@ struct ScreenCover {
   uint32_t firstIndex = 0;  // in that list: drawing starts at the cover's first triangle
 };
 
+// A see-through veil over the whole screen: an untextured quad of one colour, part-way
+// transparent (a pause dimmer, a fade on its way). Blending it over what lies under it is the same
+// sum as mixing its colour into each of those surfaces as they are drawn, which costs nothing per
+// pixel; so the renderer leaves the quad out and mixes it in instead.
+struct ScreenVeil {
+  bool found = false;
+  size_t list = 0;          // in the lists as handed over (their drawing order)
+  uint32_t firstIndex = 0;  // in that list: the veil's two triangles, six indices from here
+  Color color{0, 0, 0, 0};  // display colour, alpha in (0, 1)
+};
+
 class FrameBuilder {
  public:
   // Casters further than this from the focus camera are left out of the shadow map.
@@ -173,6 +184,10 @@ class FrameBuilder {
   // whole screen counts, untextured, unclipped (or clipped outside the screen) and at full alpha
   // on every corner; anything less (a dimmer, a fade on its way, a sprite) is not a cover.
   static ScreenCover FindScreenCover(const std::vector<const UiDrawList*>& lists, int width, int height);
+  // The last veil in `lists` that lies over `cover` (when one was found): the same pair of
+  // triangles as a cover, but all six corners of one colour with alpha above 0 and below 1.
+  static ScreenVeil FindScreenVeil(const std::vector<const UiDrawList*>& lists, int width, int height,
+                                   const ScreenCover& cover);
 };
 
 }  // namespace engine

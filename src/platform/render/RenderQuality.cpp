@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 RenderQuality g_quality = RenderQuality::High;
 RenderQuality g_automatic = RenderQuality::High;
+float g_scale = 0;  // 0: the level's own
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -32,5 +33,11 @@ RenderQuality ChooseRenderQuality(const std::string& requested, const std::strin
 }
 
 const char* RenderQualityName(RenderQuality quality) { return quality == RenderQuality::Low ? "low" : "high"; }
+
+float RenderScale() {
+  if (g_scale > 0) return g_scale;
+  return g_quality == RenderQuality::Low ? kLowRenderScale : 1.0f;
+}
+void SetRenderScale(float scale) { g_scale = scale > 0 ? std::min(scale, 1.0f) : 0; }
 
 }  // namespace engine

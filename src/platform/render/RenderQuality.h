@@ -25,4 +25,12 @@ void SetAutomaticRenderQuality(RenderQuality quality);
 // "low" / "high".
 const char* RenderQualityName(RenderQuality quality);
 
+// The share of the screen's width and height that cameras drawing to the screen render at, the
+// picture then stretched to fill it: 1 at the high level; at the low level kLowRenderScale, since a
+// software rasteriser's frame is mostly the cost of the pixels it shades. The UI is always drawn
+// at full size over it. `SetRenderScale` overrides the level's choice (0 returns to it).
+constexpr float kLowRenderScale = 0.5f;
+float RenderScale();
+void SetRenderScale(float scale);
+
 }  // namespace engine

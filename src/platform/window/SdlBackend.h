@@ -34,6 +34,8 @@ class SdlBackend final : public Backend {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const gl::FrameStats& LastStats() const;
+  // See GlRenderer::SetVeilMixing (tests compare the two ways).
+  void SetVeilMixing(bool on);
 
  private:
   struct Impl;

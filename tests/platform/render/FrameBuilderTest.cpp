@@ -218,6 +218,7 @@ TEST_F(RoomCullingTest, FromOutsideTheInsideShowsOnlyThroughTheOpenings) {
 struct QuadSpec {
   float x0 = 0, y0 = 0, x1 = 1280, y1 = 720;
   float alpha = 1;
+  float lastCornerAlpha = -1;  // when set, the top-left corner's alpha differs
   bool textured = false;
   Vector4 clip{0, 0, -1, -1};
   std::vector<uint32_t> order{0, 1, 2, 2, 3, 0};
@@ -229,7 +230,7 @@ void AddQuad(UiDrawList& list, const QuadSpec& q) {
   list.vertices.push_back({{q.x0, q.y0}, {0, 0}, c});
   list.vertices.push_back({{q.x1, q.y0}, {1, 0}, c});
   list.vertices.push_back({{q.x1, q.y1}, {1, 1}, c});
-  list.vertices.push_back({{q.x0, q.y1}, {0, 1}, c});
+  list.vertices.push_back({{q.x0, q.y1}, {0, 1}, q.lastCornerAlpha >= 0 ? Color(c.r, c.g, c.b, q.lastCornerAlpha) : c});
   UiDrawCommand cmd;
   cmd.firstIndex = static_cast<uint32_t>(list.indices.size());
   cmd.indexCount = static_cast<uint32_t>(q.order.size());
@@ -292,6 +293,58 @@ TEST(FrameBuilderCover, DrawingStartsAtTheLastCoverAndKeepsWhatLiesOverIt) {
   broken.commands.push_back({nullptr, 0, 6});
   EXPECT_FALSE(FrameBuilder::FindScreenCover({&pause, &broken, nullptr}, 1280, 720).found);
   EXPECT_FALSE(FrameBuilder::FindScreenCover({}, 1280, 720).found);
+}
+
+TEST(FrameBuilderVeil, OnlyAWholeScreenQuadOfOneSeeThroughColourIsAVeil) {
+  struct Case {
+    const char* what;
+    QuadSpec quad;
+    bool veils;
+  };
+  const Case cases[] = {
+      {"a dimmer", {.alpha = 0.6f}, true},
+      {"a fade nearly done", {.alpha = 0.99f}, true},
+      {"split along the other diagonal", {.alpha = 0.5f, .order = {0, 1, 3, 1, 2, 3}}, true},
+      {"opaque: a cover", {}, false},
+      {"fully clear", {.alpha = 0}, false},
+      {"corners of two alphas", {.alpha = 0.5f, .lastCornerAlpha = 0.4f}, false},
+      {"one pixel short", {.x1 = 1279, .alpha = 0.5f}, false},
+      {"a sprite", {.alpha = 0.5f, .textured = true}, false},
+      {"clipped inside the screen", {.alpha = 0.5f, .clip = {0, 0, 1280, 700}}, false},
+  };
+  for (const Case& c : cases) {
+    UiDrawList list;
+    AddQuad(list, {.x1 = 100, .y1 = 50});  // a button under it
+    AddQuad(list, c.quad);
+    const ScreenVeil veil = FrameBuilder::FindScreenVeil({&list}, 1280, 720, {});
+    EXPECT_EQ(veil.found, c.veils) << c.what;
+    if (c.veils) {
+      EXPECT_EQ(veil.list, 0u) << c.what;
+      EXPECT_EQ(veil.firstIndex, 6u) << c.what;
+      EXPECT_FLOAT_EQ(veil.color.a, c.quad.alpha) << c.what;
+    }
+  }
+}
+
+TEST(FrameBuilderVeil, TheLastVeilCountsAndOneUnderACoverDoesNot) {
+  UiDrawList hud, pause, fade;
+  AddQuad(hud, {.alpha = 0.3f});           // an old dimmer
+  AddQuad(pause, {.alpha = 0.6f});         // the pause dimmer
+  AddQuad(pause, {.x0 = 400, .x1 = 800});  // its window
+  AddQuad(fade, {});                       // a fade at black
+  const ScreenCover none{};
+  ScreenVeil veil = FrameBuilder::FindScreenVeil({&hud, &pause}, 1280, 720, none);
+  ASSERT_TRUE(veil.found);
+  EXPECT_EQ(veil.list, 1u);
+  EXPECT_EQ(veil.firstIndex, 0u);
+  // The black fade over both hides them: nothing under it is drawn, so no veil is mixed in.
+  const std::vector<const UiDrawList*> covered{&hud, &pause, &fade};
+  EXPECT_FALSE(FrameBuilder::FindScreenVeil(covered, 1280, 720, FrameBuilder::FindScreenCover(covered, 1280, 720)).found);
+  // Over a cover, the veil still counts.
+  const std::vector<const UiDrawList*> overCover{&fade, &pause};
+  veil = FrameBuilder::FindScreenVeil(overCover, 1280, 720, FrameBuilder::FindScreenCover(overCover, 1280, 720));
+  ASSERT_TRUE(veil.found);
+  EXPECT_EQ(veil.list, 1u);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/gl/GlRenderer.h"
 
 #include "RenderFixture.h"
 #include <gtest/gtest.h>
@@ -227,6 +229,135 @@ TEST_F(OffscreenRender, ScreenUiDrawsOverTheSceneInSortOrderAndClipped) {
   EXPECT_TRUE(ColorNear(At(190, 90), {127, 127, 255}, 16))
       << "clipped away: the half-blue layer over the white box";
   EXPECT_TRUE(ColorNear(At(5, 5), {0, 0, 127}, 16));
+}
+
+// A dimmer or a fade on its way over the whole screen is mixed into what lies under it instead of
+// blended over it: the frame must come out the same either way, for every kind of surface under it.
+TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {
+  Camera* camera = AddCamera({0.3f, 0.6f, 0.9f, 1});
+  FlatWhiteLight();
+  AddMesh("Red", "box", "#ff0000", {-3, 0, 0});
+  GameObject* patterned = AddMesh("Patterned", "box", "#ffffff", {0, -1.5f, 0}, Vector3(1.5f));
+  auto checks = std::make_shared<Texture>(2, 2);
+  checks->SetPixel(0, 0, 250, 200, 40, 255);
+  checks->SetPixel(1, 1, 250, 200, 40, 255);
+  checks->SetPixel(1, 0, 30, 90, 160, 255);
+  checks->SetPixel(0, 1, 30, 90, 160, 255);
+  checks->filterLinear = false;
+  patterned->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(checks);
+  AddMesh("Glass", "box", "#00ff0080", {3, 0, 0});
+  GameObject* glow = AddMesh("Glow", "box", "#ff8000", {0, 1.8f, 0});
+  glow->GetComponent<MeshRenderer>()->GetMaterial().SetMode(MaterialMode::Additive);
+  glow->GetComponent<MeshRenderer>()->GetMaterial().SetColor(Color(1, 0.5f, 0, 0.5f));
+  Outline* outline = AddMesh("Ringed", "box", "#ffffff", {-3, 2, 0})->AddComponent<Outline>();
+  outline->color = {1, 0, 1, 1};
+  outline->width = 3;
+  GameObject* sparks = world().CreateGameObject("Sparks");
+  sparks->GetTransform().SetPosition({3, -2, 0});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->startSpeed = 0;
+  ps->startSize = 1;
+  ps->startColor = Color::Yellow();
+  ps->Emit(3);
+
+  auto quad = [](UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
+    const auto base = static_cast<uint32_t>(l.vertices.size());
+    l.vertices.insert(l.vertices.end(),
+                      {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
+    l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
+    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  UiDrawList hud, pause;
+  quad(hud, 10, 10, 120, 60, {1, 1, 1, 1});          // a solid panel under the dimmer
+  quad(hud, 60, 30, 200, 90, {0, 0.8f, 0.2f, 0.5f});  // a see-through one
+  quad(pause, 0, 0, kWidth, kHeight, {0.1f, 0.05f, 0.2f, 0.6f});  // the dimmer
+  quad(pause, 220, 100, 300, 160, {1, 0.6f, 0.1f, 1});            // the window over it
+  pause.sortOrder = 1;
+
+  // The frame drawn both ways: the largest difference in any channel, and where.
+  const auto bothWays = [&](std::string& where) {
+    std::vector<uint8_t> frames[2];
+    for (int mixed = 0; mixed < 2; ++mixed) {
+      backend.SetVeilMixing(mixed == 1);
+      UiRenderQueue::Clear();
+      UiRenderQueue::Submit(&hud);
+      UiRenderQueue::Submit(&pause);
+      RenderFrame(false);
+      UiRenderQueue::Clear();
+      EXPECT_EQ(backend.LastStats().veiled, mixed == 1);
+      frames[mixed] = pixels;
+    }
+    backend.SetVeilMixing(true);
+    int worst = 0;
+    for (size_t i = 0; i < frames[0].size() && i < frames[1].size(); ++i) {
+      const int d = std::abs(int(frames[0][i]) - int(frames[1][i]));
+      if (d > worst) {
+        worst = d;
+        where = std::to_string(i / 4 % kWidth) + ", " + std::to_string(i / 4 / kWidth);
+      }
+    }
+    return frames[0].size() == frames[1].size() ? worst : 256;
+  };
+  Step();
+  std::string where;
+  EXPECT_LE(bothWays(where), 2) << "at " << where;
+  // The dimmer did dim: the background reads (0.3, 0.6, 0.9) mixed 60 % towards (0.1, 0.05, 0.2).
+  EXPECT_TRUE(ColorNear(At(kWidth - 5, 5), {46, 69, 122}, 3));
+  EXPECT_TRUE(ColorNear(At(260, 130), {255, 153, 26}, 2)) << "the window over the dimmer is left alone";
+
+  // Under a sun casting shadows the surfaces finish their colour per pixel; the veil goes in there.
+  GameObject* sun = world().CreateGameObject("Sun");
+  sun->GetTransform().SetRotation(math::Euler(60, 20, 0));
+  Light* light = sun->AddComponent<Light>();
+  light->color = Color::White();
+  light->shadows = LightShadows::Hard;
+  EXPECT_LE(bothWays(where), 2) << "at " << where;
+
+  // A camera drawing into a texture is not under the screen's veil; its picture is, where shown.
+  auto target = AssetDatabase::Load<RenderTexture>("VeilPreview@32x32");
+  ASSERT_TRUE(target);
+  GameObject* previewObject = world().CreateGameObject("Preview Camera");
+  previewObject->GetTransform().SetPosition({100, 0, -10});
+  Camera* preview = previewObject->AddComponent<Camera>();
+  preview->backgroundColor = {1, 0, 1, 1};
+  preview->targetTexture = target;
+  preview->depth = camera->depth - 1;
+  GameObject* screen = AddMesh("Screen", "quad", "#ffffff", {0, 0, -2}, Vector3(1));
+  screen->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(target->ColorTexture());
+  EXPECT_LE(bothWays(where), 2) << "at " << where;
+  // Magenta mixed 60 % towards the dimmer's colour.
+  EXPECT_TRUE(ColorNear(AtWorld({0, 0, -2}), {117, 8, 133}, 6));
+}
+
+TEST_F(OffscreenRender, AtARenderScaleTheWorldIsDrawnSmallerAndStretchedWhileTheUiStaysSharp) {
+  AddCamera({0.1f, 0.1f, 0.1f, 1});
+  FlatWhiteLight();
+  AddMesh("Red", "box", "#ff0000", {0, 0, 0}, Vector3(3));
+  // A UI line one pixel wide down the screen, and a panel.
+  UiDrawList ui;
+  const Color white = Color::White();
+  ui.vertices = {{{101, 0}, {0, 0}, white}, {{102, 0}, {1, 0}, white}, {{102, 180}, {1, 1}, white},
+                 {{101, 180}, {0, 1}, white}};
+  ui.indices = {0, 1, 2, 0, 2, 3};
+  ui.commands.push_back({nullptr, 0, 6});
+  for (const float scale : {0.5f, 0.0f}) {
+    engine::SetRenderScale(scale);
+    Step();
+    UiRenderQueue::Clear();
+    UiRenderQueue::Submit(&ui);
+    RenderFrame(false);
+    UiRenderQueue::Clear();
+    const bool half = scale > 0;
+    EXPECT_EQ(backend.LastStats().sceneWidth, half ? kWidth / 2 : kWidth);
+    EXPECT_EQ(backend.LastStats().sceneHeight, half ? kHeight / 2 : kHeight);
+    EXPECT_TRUE(ColorNear(AtWorld({0, 0, 0}), {255, 0, 0})) << scale;
+    EXPECT_TRUE(ColorNear(At(5, 5), {25, 25, 25})) << scale;
+    EXPECT_TRUE(ColorNear(At(101, 40), {255, 255, 255}, 2)) << scale;
+    EXPECT_TRUE(ColorNear(At(100, 40), {25, 25, 25}, 2)) << "the line stays one pixel wide at " << scale;
+    EXPECT_TRUE(ColorNear(At(102, 40), {25, 25, 25}, 2)) << "the line stays one pixel wide at " << scale;
+  }
+  engine::SetRenderScale(0);
 }
 
 TEST_F(OffscreenRender, WorldSpaceUiIsPlacedByItsCanvasMatrixAndHiddenBehindObjects) {

@@ -26,4 +26,19 @@ TEST(RenderQuality, AskedLevelsWinAndSoftwareRasterisersGetLowByDefault) {
   for (const Case& c : cases) EXPECT_EQ(ChooseRenderQuality(c.asked, c.driver), c.want) << c.asked << " / " << c.driver;
 }
 
+TEST(RenderQuality, TheLowLevelDrawsTheWorldAtHalfSizeUnlessAScaleIsSet) {
+  const RenderQuality was = engine::CurrentRenderQuality();
+  engine::SetRenderQuality(RenderQuality::High);
+  EXPECT_EQ(engine::RenderScale(), 1.0f);
+  engine::SetRenderQuality(RenderQuality::Low);
+  EXPECT_EQ(engine::RenderScale(), engine::kLowRenderScale);
+  engine::SetRenderScale(0.75f);
+  EXPECT_EQ(engine::RenderScale(), 0.75f);
+  engine::SetRenderScale(3);  // never larger than the screen
+  EXPECT_EQ(engine::RenderScale(), 1.0f);
+  engine::SetRenderScale(0);  // back to the level's own
+  EXPECT_EQ(engine::RenderScale(), engine::kLowRenderScale);
+  engine::SetRenderQuality(was);
+}
+
 }  // namespace

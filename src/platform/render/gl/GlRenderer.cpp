@@ -45,6 +45,10 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   const GLuint arrays[] = {streamVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, arrays);
+  if (stretch_) glDeleteProgram(stretch_);
+  if (sceneFramebuffer_) glDeleteFramebuffers(1, &sceneFramebuffer_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -64,11 +68,16 @@ bool GlRenderer::Init(std::string& error) {
     p.matrix = glGetUniformLocation(p.id, "uMatrix");
     p.texture = glGetUniformLocation(p.id, "uTexture");
     p.clip = glGetUniformLocation(p.id, "uClip");
+    p.veil = glGetUniformLocation(p.id, "uVeil");
     glUseProgram(p.id);
     if (p.texture >= 0) glUniform1i(p.texture, 0);
   }
   sky_.id = sprites_[3].id ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
   if (!sky_.id) return false;
+  stretch_ = BuildProgram(kStretchVertex, kStretchFragment, error);
+  if (!stretch_) return false;
+  glUseProgram(stretch_);
+  glUniform1i(glGetUniformLocation(stretch_, "uPicture"), 0);
   depth_.model = glGetUniformLocation(depth_.id, "uModel");
   depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
   outline_.model = glGetUniformLocation(outline_.id, "uModel");
@@ -77,11 +86,13 @@ bool GlRenderer::Init(std::string& error) {
   outline_.viewport = glGetUniformLocation(outline_.id, "uViewport");
   outline_.width = glGetUniformLocation(outline_.id, "uWidth");
   outline_.color = glGetUniformLocation(outline_.id, "uColor");
+  outline_.veil = glGetUniformLocation(outline_.id, "uVeil");
   sky_.inverseViewProj = glGetUniformLocation(sky_.id, "uInverseViewProj");
   sky_.cameraPos = glGetUniformLocation(sky_.id, "uCameraPos");
   sky_.top = glGetUniformLocation(sky_.id, "uSkyTop");
   sky_.horizon = glGetUniformLocation(sky_.id, "uSkyHorizon");
   sky_.ground = glGetUniformLocation(sky_.id, "uGround");
+  sky_.veil = glGetUniformLocation(sky_.id, "uVeil");
 
   glGenVertexArrays(1, &streamVao_);
   glGenVertexArrays(1, &uiVao_);
@@ -152,6 +163,7 @@ GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
   p.texture = loc("uTexture");
   p.toneMap = loc("uToneMap");
   p.bones = loc("uBones");
+  p.veil = loc("uVeil");
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
@@ -168,6 +180,7 @@ void GlRenderer::UseSurface(SurfaceProgram& p, const PassState& pass) {
   glUniform3fv(p.fog, 1, glm::value_ptr(light.fog));
   glUniform3fv(p.fogColor, 1, glm::value_ptr(light.fogColor));
   glUniform1f(p.toneMap, RenderSettings::Current().toneMapping ? 1.0f : 0.0f);
+  glUniform4fv(p.veil, 1, glm::value_ptr(pass.veil));
   if (p.sunDir >= 0) {
     glUniform3fv(p.sunDir, 1, glm::value_ptr(light.sunDir));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(light.sunColor));
@@ -215,6 +228,10 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
   const ScreenCover cover = FrameBuilder::FindScreenCover(lists, width, height);
   stats_.covered = cover.found;
+  // A see-through veil over the rest is mixed into everything under it as it is drawn.
+  const ScreenVeil veil = mixVeils_ ? FrameBuilder::FindScreenVeil(lists, width, height, cover) : ScreenVeil{};
+  stats_.veiled = veil.found;
+  const Vector4 screenVeil = veil.found ? Vector4(veil.color.r, veil.color.g, veil.color.b, veil.color.a) : Vector4(0);
 
   // One shadow map per frame, fitted around the main camera (or the first screen camera).
   shadow_ = FrameBuilder::PlanShadows(scene, FrameBuilder::ShadowFocus(cameras));
@@ -225,19 +242,46 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     shadow_.on = false;
   if (shadow_.on) RenderShadowMap();
 
+  // At a render scale below 1 the screen's cameras draw into a smaller picture, stretched over the
+  // screen before the UI goes on at full size.
+  const float scale = RenderScale();
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool screenCameras =
+      std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return !c->targetTexture && !cover.found; });
+  const bool scaled =
+      screenCameras && (sceneWidth < width || sceneHeight < height) && EnsureSceneTarget(sceneWidth, sceneHeight);
+  stats_.sceneWidth = scaled ? sceneWidth : width;
+  stats_.sceneHeight = scaled ? sceneHeight : height;
+  if (scaled) {
+    // What no camera's viewport covers stays black, as on the screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(screenVeil.r * screenVeil.a, screenVeil.g * screenVeil.a, screenVeil.b * screenVeil.a, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   bool screenDrawn = false;
   for (Camera* c : cameras) {
     if (cover.found && !c->targetTexture) continue;
-    RenderCamera(*c, framebuffer, width, height);
+    pass_.veil = c->targetTexture ? Vector4(0) : screenVeil;
+    pixelScale_ = c->targetTexture || !scaled ? 1.0f : static_cast<float>(sceneHeight) / static_cast<float>(height);
+    if (scaled && !c->targetTexture) {
+      RenderCamera(*c, sceneFramebuffer_, sceneWidth, sceneHeight);
+    } else {
+      RenderCamera(*c, framebuffer, width, height);
+    }
     if (!c->targetTexture) screenDrawn = true;
   }
+  pixelScale_ = 1;
+  if (scaled && screenDrawn) StretchScene(framebuffer, width, height);
+  veil_ = screenVeil;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   if (!screenDrawn) {
     // Nothing renders to the screen: black, as the usual engines show it.
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(veil_.r * veil_.a, veil_.g * veil_.a, veil_.b * veil_.a, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
@@ -251,7 +295,15 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const int viewport[4] = {0, 0, width, height};
     for (size_t i = cover.found ? cover.list : 0; i < lists.size(); ++i) {
-      DrawUiList(*lists[i], pixels, viewport, cover.found && i == cover.list ? cover.firstIndex : 0);
+      const uint32_t from = cover.found && i == cover.list ? cover.firstIndex : 0;
+      if (veil.found && i == veil.list) {
+        // Under the veil, mixed with it; the veil's own two triangles left out; over it, as they are.
+        DrawUiList(*lists[i], pixels, viewport, from, veil.firstIndex);
+        veil_ = Vector4(0);
+        DrawUiList(*lists[i], pixels, viewport, veil.firstIndex + 6);
+      } else {
+        DrawUiList(*lists[i], pixels, viewport, from);
+      }
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -260,6 +312,56 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
+  veil_ = Vector4(0);
+}
+
+bool GlRenderer::EnsureSceneTarget(int width, int height) {
+  if (sceneFramebuffer_ && width == sceneWidth_ && height == sceneHeight_) return true;
+  if (!sceneFramebuffer_) {
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("renderer: no target for the screen at a render scale; drawing at full size");
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    SetRenderScale(1);
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(stretch_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::RenderShadowMap() {
@@ -320,6 +422,11 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
   ++stats_.cameras;
 
   PassState& pass = pass_;
+  veil_ = pass.veil;
+  // A clear colour under the veil, as the veil would leave it.
+  const auto veiled = [&](const Color& c) {
+    return Vector3(glm::mix(Vector3(c.r, c.g, c.b), Vector3(pass.veil), pass.veil.a));
+  };
   const bool fitToTarget = !camera.targetTexture && (Screen::Width() != mainWidth || Screen::Height() != mainHeight);
   FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
                           fitToTarget, shadow_.on, pass);
@@ -332,7 +439,7 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
 
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor: {
-      const Color& c = camera.backgroundColor;
+      const Vector3 c = veiled(camera.backgroundColor);
       glClearColor(c.r, c.g, c.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
@@ -340,7 +447,7 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
     case CameraClearFlags::Skybox: {
       // Below the horizon the sky is its horizon colour, which a clear gives for free; the
       // gradient is drawn only over the rows where the sky can rise above it.
-      const Color& horizon = RenderSettings::Current().skyHorizon;
+      const Vector3 horizon = veiled(RenderSettings::Current().skyHorizon);
       glClearColor(horizon.r, horizon.g, horizon.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       if (pass.skyFrom < 1.0f) {

@@ -32,6 +32,9 @@ struct FrameStats {
   int triangles = 0;
   int culled = 0;
   bool covered = false;  // an opaque screen cover hid the screen's cameras and the UI under it
+  bool veiled = false;   // a see-through screen veil was mixed into what lies under it, not blended
+  int sceneWidth = 0;    // the size the screen's cameras drew at (below the screen's at a render scale)
+  int sceneHeight = 0;
 };
 
 class GlRenderer {
@@ -46,6 +49,8 @@ class GlRenderer {
   // Renders the current frame of `world` into `framebuffer` (0 for the window), `width` x `height`.
   void RenderFrame(World& world, uint32_t framebuffer, int width, int height);
   const FrameStats& LastStats() const { return stats_; }
+  // Whether a screen veil is mixed into the surfaces under it (the default) or drawn as a quad.
+  void SetVeilMixing(bool on) { mixVeils_ = on; }
 
  private:
   struct SurfaceProgram {
@@ -56,15 +61,17 @@ class GlRenderer {
     int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
     int emission = -1, fogColor = -1, texture = -1, toneMap = -1;
     int bones = -1;  // skinned variants
+    int veil = -1;
     uint64_t passStamp = 0;  // the camera pass whose shared uniforms it holds
   };
   // A camera pass as the frame builder made it, stamped so programs set its shared uniforms once.
   struct PassState : CameraPass {
     uint64_t stamp = 0;
+    Vector4 veil{0};  // the screen's veil for screen cameras; none for cameras drawing into textures
   };
   struct SpriteProgram {
     uint32_t id = 0;
-    int matrix = -1, texture = -1, clip = -1;
+    int matrix = -1, texture = -1, clip = -1, veil = -1;
   };
 
   SurfaceProgram* Surface(uint32_t flags);
@@ -74,6 +81,10 @@ class GlRenderer {
   bool EnsureRenderTarget(RenderTexture& target);
   void RenderShadowMap();
   void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight);
+  // The target the screen's cameras draw into at a render scale below 1, made or resized to
+  // `width` x `height`; false when the driver refuses it (they then draw to the screen at full size).
+  bool EnsureSceneTarget(int width, int height);
+  void StretchScene(uint32_t framebuffer, int width, int height);
   void DrawSky(const Matrix4& viewProj, const Vector3& cameraPos);
   void DrawSurfaces(std::vector<DrawItem>& items, const PassState& pass, bool blended);
   void DrawOutlines(const PassState& pass);
@@ -85,7 +96,9 @@ class GlRenderer {
   int TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvMin, Vector2 uvMax);
   // Screen-space lists clip with the scissor inside `viewport` (x, y, w, h); world-space ones in the shader.
   // `fromIndex`: the list's triangles before it are left out (they lie under a screen cover).
-  void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex = 0);
+  // `toIndex`: and those from it on.
+  void DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex = 0,
+                  uint32_t toIndex = UINT32_MAX);
   void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount,
                      bool uiLayout);
 
@@ -96,14 +109,18 @@ class GlRenderer {
   } depth_;
   struct {
     uint32_t id = 0;
-    int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1;
+    int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1, veil = -1;
   } outline_;
   // Indexed by textured (1) | clipped (2).
   SpriteProgram sprites_[4];
   struct {
     uint32_t id = 0;
-    int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1;
+    int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1, veil = -1;
   } sky_;
+  uint32_t stretch_ = 0;
+  uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  float pixelScale_ = 1;  // screen pixels per pixel of the pass being drawn (outline widths)
 
   uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   uint32_t uiVao_ = 0;
@@ -115,6 +132,9 @@ class GlRenderer {
   int shadowSize_ = 0;
   ShadowPlan shadow_;
 
+  bool mixVeils_ = true;
+  // The veil what is drawn now lies under (alpha 0: none); sprites and the sky take it as they are set up.
+  Vector4 veil_{0};
   uint64_t passStamp_ = 0;
   std::string lastError_;
   FrameStats stats_;

@@ -24,6 +24,9 @@ std::string Header(uint32_t flags) {
 // surfaces from clipping; haze is mixed in display space, so it matches the sky it fades into.
 const char* const kColourFunctions = R"(
 uniform float uToneMap;  // 1: the shoulder curve; 0: plain clamp
+// A see-through veil over the screen (a dimmer, a fade): its display colour and alpha, mixed into
+// the finished colour here instead of blended over it later; alpha 0 when there is none.
+uniform vec4 uVeil;
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c, float tone) {
   const float kKnee = 0.6;
@@ -106,8 +109,8 @@ void main() {
   // Textures hold display values, so the finished colour times the texture is the lit textured
   // surface (exact below the tone curve's knee, a shade darker above it, never clipping): the
   // fragment step is one multiply-add, with the haze folded in here.
-  vBase = vec4(ToDisplay(lit + uEmission, tone) * (1.0 - fog), color.a);
-  vAdd = uFogColor * fog;
+  vBase = vec4(ToDisplay(lit + uEmission, tone) * ((1.0 - fog) * (1.0 - uVeil.a)), color.a);
+  vAdd = uFogColor * (fog * (1.0 - uVeil.a)) + uVeil.rgb * uVeil.a;
   vFog = fog;
 #elif defined(TEXTURED) || defined(SHADOWS)
   vBase = vec4(lit, color.a);
@@ -115,7 +118,7 @@ void main() {
   vFog = fog;
 #else
   // Nothing per pixel to wait for: one interpolated colour is the whole surface.
-  vBase = vec4(mix(ToDisplay(lit + uEmission, tone), uFogColor, fog), color.a);
+  vBase = vec4(mix(mix(ToDisplay(lit + uEmission, tone), uFogColor, fog), uVeil.rgb, uVeil.a), color.a);
 #endif
 #ifdef TEXTURED
   vUv = aUv;
@@ -164,7 +167,7 @@ void main() {
 #else
   float tone = uToneMap;
 #endif
-  fragColor = vec4(mix(ToDisplay(c + vAdd, tone), uFogColor, vFog), a);
+  fragColor = vec4(mix(mix(ToDisplay(c + vAdd, tone), uFogColor, vFog), uVeil.rgb, uVeil.a), a);
 #endif
 }
 )";
@@ -238,8 +241,9 @@ void main() {
 const char* const kOutlineFragment = R"(#version 330 core
 precision mediump float;
 uniform vec4 uColor;
+uniform vec4 uVeil;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vec4(mix(uColor.rgb, uVeil.rgb, uVeil.a), uColor.a); }
 )";
 
 const char* const kSpriteVertex = R"(#version 330 core
@@ -270,6 +274,7 @@ uniform sampler2D uTexture;
 #ifdef CLIP
 uniform vec4 uClip;
 #endif
+uniform vec4 uVeil;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -283,6 +288,7 @@ void main() {
 #else
   fragColor = vColor;
 #endif
+  fragColor.rgb = mix(fragColor.rgb, uVeil.rgb, uVeil.a);
 }
 )";
 }
@@ -306,13 +312,32 @@ precision mediump float;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
+uniform vec4 uVeil;
 in vec3 vDir;
 out vec4 fragColor;
 void main() {
   float y = normalize(vDir).y;
   vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uGround, sqrt(-y));
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(mix(c, uVeil.rgb, uVeil.a), 1.0);
 }
+)";
+
+// One triangle over the whole viewport; the picture's corner is (0, 0), its far corner (1, 1).
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+precision mediump float;
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
 )";
 
 namespace {

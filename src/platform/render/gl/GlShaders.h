@@ -23,6 +23,9 @@ extern const char* const kSpriteVertex;  // particles, UI and lines: position, u
 std::string SpriteFragmentSource(bool textured, bool clip);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The screen cameras' picture, drawn at a smaller size, stretched over the whole screen.
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 
 // Compiles and links; 0 with the compiler's log in `error`.
 uint32_t BuildProgram(const std::string& vertex, const std::string& fragment, std::string& error);

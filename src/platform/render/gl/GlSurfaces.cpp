@@ -32,6 +32,7 @@ void GlRenderer::DrawSky(const Matrix4& viewProj, const Vector3& cameraPos) {
   glUniform3fv(sky_.top, 1, glm::value_ptr(top));
   glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
   glUniform3fv(sky_.ground, 1, glm::value_ptr(ground));
+  glUniform4fv(sky_.veil, 1, glm::value_ptr(veil_));
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -74,6 +75,11 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
       }
       if (blended) {
         const int wanted = material->Mode() == MaterialMode::Additive ? 1 : 0;
+        // What an additive surface adds is only dimmed by a veil: its colour is not mixed in.
+        if (pass.veil.a > 0) {
+          const Vector4 veil = wanted == 1 ? Vector4(0, 0, 0, pass.veil.a) : pass.veil;
+          glUniform4fv(program->veil, 1, glm::value_ptr(veil));
+        }
         if (wanted != blend) {
           blend = wanted;
           if (wanted == 1) {
@@ -129,6 +135,7 @@ void GlRenderer::DrawOutlines(const PassState& pass) {
   glUniformMatrix4fv(outline_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
   glUniform2f(outline_.viewport, static_cast<float>(pass.viewport.width),
               static_cast<float>(pass.viewport.height));
+  glUniform4fv(outline_.veil, 1, glm::value_ptr(pass.veil));
   // The pushed-out hull seen from inside: only its far side shows, around the object's silhouette.
   glCullFace(GL_FRONT);
   for (const Outline* o : outlines) {
@@ -139,7 +146,7 @@ void GlRenderer::DrawOutlines(const PassState& pass) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glUniform4f(outline_.color, o->color.r, o->color.g, o->color.b, o->color.a);
-    glUniform1f(outline_.width, o->width);
+    glUniform1f(outline_.width, o->width * pixelScale_);
     for (Renderer* r : o->Targets()) {
       if (!BoxVisible(pass.planes, r->WorldBounds())) continue;
       const Mesh* mesh = PosedOrSourceMesh(*r);
@@ -202,6 +209,8 @@ void GlRenderer::DrawParticles(const PassState& pass) {
     }
     if (vertices.empty()) continue;
     EnsureTexture(ps->texture ? ps->texture.get() : dot_.get());
+    const Vector4 veil = ps->additive ? Vector4(0, 0, 0, pass.veil.a) : pass.veil;
+    glUniform4fv(sprites_[1].veil, 1, glm::value_ptr(veil));
     if (ps->additive) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {

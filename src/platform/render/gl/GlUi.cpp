@@ -62,15 +62,17 @@ GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const
   SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0)];
   glUseProgram(p.id);
   glUniformMatrix4fv(p.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  glUniform4fv(p.veil, 1, glm::value_ptr(veil_));
   return p;
 }
 
-void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex) {
+void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex,
+                            uint32_t toIndex) {
   if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
   glActiveTexture(GL_TEXTURE0);
   StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(),
                 list.indices.size(), true);
-  const size_t indexCount = list.indices.size();
+  const size_t indexCount = std::min<size_t>(list.indices.size(), toIndex);
   const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
   int program = -1;
   bool blending = true;
