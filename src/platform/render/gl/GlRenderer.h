@@ -1,7 +1,9 @@
 // Internal to the renderer: draws a world with OpenGL 3.3 core: every enabled camera in depth order (into the screen or its
 // render texture), each with sky or clear, the sun's shadow map, opaque surfaces batched by
 // program, material and mesh, outlines, particles, transparent surfaces back to front, world-space
-// UI and debug lines; then the screen-space UI lists. Needs a current GL context for its whole life.
+// UI and debug lines; then the screen-space UI lists. At a render scale below 1 the screen's cameras
+// draw into a smaller target that is stretched over the screen before the UI; a screen veil is mixed
+// into what lies under it. Needs a current GL context for its whole life.
 #pragma once
 
 #include "platform/core/Math.h"
