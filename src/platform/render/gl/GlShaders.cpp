@@ -293,6 +293,9 @@ void main() {
 )";
 }
 
+// The corners of one triangle over the whole viewport, by vertex: (-1, -1), (3, -1), (-1, 3).
+#define BC_FULL_SCREEN_CORNER "  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+
 // One triangle over the whole viewport; the view direction through each corner is interpolated
 // (homogeneous, so it stays exact) and its height picks the sky colour.
 const char* const kSkyVertex = R"(#version 330 core
@@ -300,8 +303,7 @@ uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 out vec3 vDir;
 void main() {
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
+)" BC_FULL_SCREEN_CORNER R"(  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
   vDir = far.xyz - uCameraPos * far.w;
   gl_Position = vec4(corner, 1.0, 1.0);
 }
@@ -322,12 +324,11 @@ void main() {
 }
 )";
 
-// One triangle over the whole viewport; the picture's corner is (0, 0), its far corner (1, 1).
+// The same triangle; the picture's corner is (0, 0), its far corner (1, 1).
 const char* const kStretchVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vUv = corner * 0.5 + 0.5;
+)" BC_FULL_SCREEN_CORNER R"(  vUv = corner * 0.5 + 0.5;
   gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
