@@ -1,14 +1,7 @@
 // VideoDecoder: FFmpeg demuxing, decoding and conversion to RGBA.
 #include "platform/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/FfmpegLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,21 +15,21 @@ constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
 
 std::string AvError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
+  ff::av_strerror(code, buf, sizeof buf);
   return buf;
 }
 
 struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { ff::avformat_close_input(&c); }
 };
 struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { ff::avcodec_free_context(&c); }
 };
 struct FrameCloser {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
+  void operator()(AVFrame* f) const { ff::av_frame_free(&f); }
 };
 struct PacketCloser {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { ff::av_packet_free(&p); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
@@ -45,23 +38,24 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
 
 // Opens a local file with the container whitelist; null with `error` set otherwise.
 FormatPtr OpenContainer(const std::string& path, std::string* error) {
-  AVFormatContext* raw = avformat_alloc_context();
+  if (!ff::Load(error)) return nullptr;
+  AVFormatContext* raw = ff::avformat_alloc_context();
   if (!raw) {
     if (error) *error = "out of memory";
     return nullptr;
   }
-  raw->format_whitelist = av_strdup(kFormats);
-  raw->protocol_whitelist = av_strdup("file");
+  raw->format_whitelist = ff::av_strdup(kFormats);
+  raw->protocol_whitelist = ff::av_strdup("file");
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  const int rc = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
-  av_dict_free(&options);
+  ff::av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const int rc = ff::avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
+  ff::av_dict_free(&options);
   if (rc < 0) {
     if (error) *error = "cannot open: " + AvError(rc);
     return nullptr;  // avformat_open_input frees the context on failure
   }
   FormatPtr format(raw);
-  if (const int info = avformat_find_stream_info(format.get(), nullptr); info < 0) {
+  if (const int info = ff::avformat_find_stream_info(format.get(), nullptr); info < 0) {
     if (error) *error = "no stream information: " + AvError(info);
     return nullptr;
   }
@@ -69,18 +63,18 @@ FormatPtr OpenContainer(const std::string& path, std::string* error) {
 }
 
 CodecPtr OpenCodec(AVStream* stream, std::string* error) {
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  const AVCodec* codec = ff::avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) {
     if (error) *error = "no decoder for this codec";
     return nullptr;
   }
-  CodecPtr ctx(avcodec_alloc_context3(codec));
-  if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) {
+  CodecPtr ctx(ff::avcodec_alloc_context3(codec));
+  if (!ctx || ff::avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) {
     if (error) *error = "cannot set up the decoder";
     return nullptr;
   }
   ctx->thread_count = 1;
-  if (const int rc = avcodec_open2(ctx.get(), codec, nullptr); rc < 0) {
+  if (const int rc = ff::avcodec_open2(ctx.get(), codec, nullptr); rc < 0) {
     if (error) *error = "cannot open the decoder: " + AvError(rc);
     return nullptr;
   }
@@ -92,8 +86,8 @@ CodecPtr OpenCodec(AVStream* stream, std::string* error) {
 struct VideoDecoder::Impl {
   FormatPtr format;
   CodecPtr codec;
-  FramePtr frame{av_frame_alloc()};
-  PacketPtr packet{av_packet_alloc()};
+  FramePtr frame{ff::av_frame_alloc()};
+  PacketPtr packet{ff::av_packet_alloc()};
   SwsContext* sws = nullptr;
   int swsW = 0, swsH = 0, swsSrcW = 0, swsSrcH = 0, swsSrcFmt = -1;
   int stream = -1;
@@ -106,14 +100,14 @@ struct VideoDecoder::Impl {
   int64_t framesThisPass = 0;
   double startSeconds = 0;
 
-  ~Impl() { sws_freeContext(sws); }
+  ~Impl() { ff::sws_freeContext(sws); }
 
   bool Convert(std::vector<uint8_t>& rgba) {
     AVFrame* f = frame.get();
     if (f->width <= 0 || f->height <= 0 || f->width > kMaxSide || f->height > kMaxSide) return false;
     if (!sws || swsW != outW || swsH != outH || swsSrcW != f->width || swsSrcH != f->height || swsSrcFmt != f->format) {
-      sws_freeContext(sws);
-      sws = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), outW, outH, AV_PIX_FMT_RGBA,
+      ff::sws_freeContext(sws);
+      sws = ff::sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), outW, outH, AV_PIX_FMT_RGBA,
                            SWS_BILINEAR, nullptr, nullptr, nullptr);
       swsW = outW, swsH = outH, swsSrcW = f->width, swsSrcH = f->height, swsSrcFmt = f->format;
       if (!sws) return false;
@@ -123,7 +117,7 @@ struct VideoDecoder::Impl {
     // Textures keep their rows from the bottom up: write the picture upside down.
     uint8_t* dst[4] = {rgba.data() + row * static_cast<size_t>(outH - 1), nullptr, nullptr, nullptr};
     int stride[4] = {-static_cast<int>(row), 0, 0, 0};
-    if (sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride) != outH) return false;
+    if (ff::sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride) != outH) return false;
     return true;
   }
 
@@ -152,15 +146,19 @@ void VideoDecoder::SetOutputSize(int width, int height) {
 }
 
 bool VideoDecoder::Open(const std::string& path, std::string* error) {
-  av_log_set_level(AV_LOG_FATAL);  // our own errors say what went wrong; FFmpeg's chatter stays out
+  if (!ff::Load(error)) return false;
+  ff::av_log_set_level(AV_LOG_FATAL);  // our own errors say what went wrong; FFmpeg's chatter stays out
   Impl& d = *impl_;
+  // Made here rather than with the decoder: the libraries are only loaded by now.
+  if (!d.frame) d.frame.reset(ff::av_frame_alloc());
+  if (!d.packet) d.packet.reset(ff::av_packet_alloc());
   if (!d.frame || !d.packet) {
     if (error) *error = "out of memory";
     return false;
   }
   d.format = OpenContainer(path, error);
   if (!d.format) return false;
-  const int s = av_find_best_stream(d.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const int s = ff::av_find_best_stream(d.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (s < 0) {
     if (error) *error = "no video stream";
     return false;
@@ -187,7 +185,7 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   }
   info.frameCount = stream->nb_frames > 0 ? stream->nb_frames : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
   if (stream->start_time != AV_NOPTS_VALUE && stream->time_base.den != 0) d.startSeconds = stream->start_time * av_q2d(stream->time_base);
-  info.hasAudio = av_find_best_stream(d.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+  info.hasAudio = ff::av_find_best_stream(d.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
   if (d.outW == 0) SetOutputSize(w, h);
   return true;
 }
@@ -196,11 +194,11 @@ VideoDecoder::Step VideoDecoder::Next(std::vector<uint8_t>& rgba, double& second
   Impl& d = *impl_;
   if (!d.codec || d.ended) return d.codec ? Step::End : Step::Error;
   for (;;) {
-    const int got = avcodec_receive_frame(d.codec.get(), d.frame.get());
+    const int got = ff::avcodec_receive_frame(d.codec.get(), d.frame.get());
     if (got == 0) {
       const bool ok = d.Convert(rgba);
       seconds = d.SecondsOf(d.frame.get());
-      av_frame_unref(d.frame.get());
+      ff::av_frame_unref(d.frame.get());
       if (!ok) {
         if (error) *error = "cannot convert a frame";
         d.ended = true;
@@ -231,25 +229,25 @@ VideoDecoder::Step VideoDecoder::Next(std::vector<uint8_t>& rgba, double& second
       return d.framesOut > 0 ? Step::End : Step::Error;
     }
     // The decoder wants input: the next packet of our stream, or the empty packet at the end.
-    const int read = av_read_frame(d.format.get(), d.packet.get());
+    const int read = ff::av_read_frame(d.format.get(), d.packet.get());
     if (read < 0) {
       if (read != AVERROR_EOF) d.truncated = true;
       d.draining = true;
-      avcodec_send_packet(d.codec.get(), nullptr);  // flush: the last frames come out now
+      ff::avcodec_send_packet(d.codec.get(), nullptr);  // flush: the last frames come out now
       continue;
     }
     if (d.packet->stream_index == d.stream) {
-      const int sent = avcodec_send_packet(d.codec.get(), d.packet.get());
+      const int sent = ff::avcodec_send_packet(d.codec.get(), d.packet.get());
       if (sent < 0 && sent != AVERROR(EAGAIN)) d.truncated = true;  // skip a damaged packet
     }
-    av_packet_unref(d.packet.get());
+    ff::av_packet_unref(d.packet.get());
   }
 }
 
 bool VideoDecoder::Rewind(std::string* error) {
   Impl& d = *impl_;
   if (!d.codec) return false;
-  const int rc = av_seek_frame(d.format.get(), d.stream, d.format->streams[d.stream]->start_time == AV_NOPTS_VALUE
+  const int rc = ff::av_seek_frame(d.format.get(), d.stream, d.format->streams[d.stream]->start_time == AV_NOPTS_VALUE
                                                               ? 0
                                                               : d.format->streams[d.stream]->start_time,
                                AVSEEK_FLAG_BACKWARD);
@@ -257,7 +255,7 @@ bool VideoDecoder::Rewind(std::string* error) {
     if (error) *error = "cannot seek to the start: " + AvError(rc);
     return false;
   }
-  avcodec_flush_buffers(d.codec.get());
+  ff::avcodec_flush_buffers(d.codec.get());
   d.draining = false;
   d.ended = false;
   d.framesThisPass = 0;
@@ -269,7 +267,7 @@ bool VideoDecoder::DecodeAudio(const std::string& path, std::vector<float>& samp
   samples.clear();
   FormatPtr format = OpenContainer(path, error);
   if (!format) return false;
-  const int s = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  const int s = ff::av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (s < 0) {
     if (error) *error = "no sound track";
     return false;
@@ -284,45 +282,45 @@ bool VideoDecoder::DecodeAudio(const std::string& path, std::vector<float>& samp
   channels = codec->ch_layout.nb_channels >= 2 ? 2 : 1;
   rate = inRate;
   AVChannelLayout outLayout;
-  av_channel_layout_default(&outLayout, channels);
+  ff::av_channel_layout_default(&outLayout, channels);
   SwrContext* swr = nullptr;
-  if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, rate, &codec->ch_layout, codec->sample_fmt, inRate, 0,
+  if (ff::swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, rate, &codec->ch_layout, codec->sample_fmt, inRate, 0,
                           nullptr) < 0 ||
-      swr_init(swr) < 0) {
-    swr_free(&swr);
+      ff::swr_init(swr) < 0) {
+    ff::swr_free(&swr);
     if (error) *error = "cannot convert the sound";
     return false;
   }
   const size_t cap = static_cast<size_t>(kMaxAudioSeconds * rate) * static_cast<size_t>(channels);
-  FramePtr frame(av_frame_alloc());
-  PacketPtr packet(av_packet_alloc());
+  FramePtr frame(ff::av_frame_alloc());
+  PacketPtr packet(ff::av_packet_alloc());
   bool draining = false;
   std::vector<float> chunk;
   while (frame && packet && samples.size() < cap) {
-    const int got = avcodec_receive_frame(codec.get(), frame.get());
+    const int got = ff::avcodec_receive_frame(codec.get(), frame.get());
     if (got == 0) {
-      const int outCount = swr_get_out_samples(swr, frame->nb_samples);
+      const int outCount = ff::swr_get_out_samples(swr, frame->nb_samples);
       if (outCount > 0) {
         chunk.resize(static_cast<size_t>(outCount) * static_cast<size_t>(channels));
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-        const int n = swr_convert(swr, out, outCount, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        const int n = ff::swr_convert(swr, out, outCount, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (n > 0) samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(n) * channels);
       }
-      av_frame_unref(frame.get());
+      ff::av_frame_unref(frame.get());
       continue;
     }
     if (got == AVERROR_EOF || (got != AVERROR(EAGAIN)) || draining) break;
-    const int read = av_read_frame(format.get(), packet.get());
+    const int read = ff::av_read_frame(format.get(), packet.get());
     if (read < 0) {
       draining = true;
-      avcodec_send_packet(codec.get(), nullptr);
+      ff::avcodec_send_packet(codec.get(), nullptr);
       continue;
     }
-    if (packet->stream_index == s) avcodec_send_packet(codec.get(), packet.get());
-    av_packet_unref(packet.get());
+    if (packet->stream_index == s) ff::avcodec_send_packet(codec.get(), packet.get());
+    ff::av_packet_unref(packet.get());
   }
-  swr_free(&swr);
-  av_channel_layout_uninit(&outLayout);
+  ff::swr_free(&swr);
+  ff::av_channel_layout_uninit(&outLayout);
   if (samples.size() > cap) samples.resize(cap);
   if (samples.empty()) {
     if (error) *error = "the sound track holds nothing";
