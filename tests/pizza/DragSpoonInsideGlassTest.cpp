@@ -13,21 +13,29 @@ using namespace engine;
 
 namespace {
 
-class DragSpoonInsideGlassTest : public bctest::WorldFixture {};
-
-TEST_F(DragSpoonInsideGlassTest, TheSpoonFollowsThePointerWithinTheGlass) {
-  LoadSceneJson(R"({"scene": "Test", "objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -5]}, "components": [{"type": "Camera"}]},
-    {"id": "glass", "name": "Glass", "transform": {"position": [0, 0, 0]}},
-    {"name": "Spoon", "transform": {"position": [0.1, 0, 0]}, "components": [{"type": "SphereCollider", "radius": 0.2},
-      {"type": "DragSpoonInsideGlass", "glassCenter": {"ref": "glass"}, "maxRadius": 0.3}]}]})");
-  Step();
-  GameObject* spoon = FindPath("Spoon");
-  Camera* cam = FindPath("Main Camera")->GetComponent<Camera>();
-  auto screen = [&](Vector3 w) {
+// A spoon in a glass of radius 0.3 at the origin, seen from 5 m in front.
+class DragSpoonInsideGlassTest : public bctest::WorldFixture {
+ protected:
+  void SetUp() override {
+    LoadSceneJson(R"({"scene": "Test", "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -5]}, "components": [{"type": "Camera"}]},
+      {"id": "glass", "name": "Glass", "transform": {"position": [0, 0, 0]}},
+      {"name": "Spoon", "transform": {"position": [0.1, 0, 0]}, "components": [{"type": "SphereCollider", "radius": 0.2},
+        {"type": "DragSpoonInsideGlass", "glassCenter": {"ref": "glass"}, "maxRadius": 0.3}]}]})");
+    Step();
+    spoon = FindPath("Spoon");
+    cam = FindPath("Main Camera")->GetComponent<Camera>();
+  }
+  // Where a world point shows on the screen.
+  Vector2 screen(Vector3 w) const {
     const Vector3 s = cam->WorldToScreenPoint(w);
     return Vector2(s.x, s.y);
-  };
+  }
+  GameObject* spoon = nullptr;
+  Camera* cam = nullptr;
+};
+
+TEST_F(DragSpoonInsideGlassTest, TheSpoonFollowsThePointerWithinTheGlass) {
   Input::QueueMouseMove(screen({0.1f, 0, 0}));
   Input::QueueMouseButton(0, true);
   Step();
@@ -48,18 +56,6 @@ TEST_F(DragSpoonInsideGlassTest, TheSpoonFollowsThePointerWithinTheGlass) {
 }
 
 TEST_F(DragSpoonInsideGlassTest, TheGlassSpoonFollowsAFingerToo) {
-  LoadSceneJson(R"({"scene": "Test", "objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -5]}, "components": [{"type": "Camera"}]},
-    {"id": "glass", "name": "Glass", "transform": {"position": [0, 0, 0]}},
-    {"name": "Spoon", "transform": {"position": [0.1, 0, 0]}, "components": [{"type": "SphereCollider", "radius": 0.2},
-      {"type": "DragSpoonInsideGlass", "glassCenter": {"ref": "glass"}, "maxRadius": 0.3}]}]})");
-  Step();
-  GameObject* spoon = FindPath("Spoon");
-  Camera* cam = FindPath("Main Camera")->GetComponent<Camera>();
-  auto screen = [&](Vector3 w) {
-    const Vector3 s = cam->WorldToScreenPoint(w);
-    return Vector2(s.x, s.y);
-  };
   Input::QueueTouchDown(1, screen({0.1f, 0, 0}));
   Step();
   ASSERT_TRUE(spoon->GetComponent<DragSpoonInsideGlass>()->isDragging);

@@ -17,13 +17,7 @@ class OrderSystemRelaxedTest : public servicekit::ServiceTest {
  protected:
   void Serve() {
     UntilOrdered();
-    orders->DeliveredCurrentOrder();
-    Customer()->GiveCash();
-    StepSeconds(0.6);
-    PickCash* cash = FindPath("CashAt")->GetComponentInChildren<PickCash>();
-    ASSERT_NE(cash, nullptr);
-    cash->DestroyCash();
-    StepSeconds(0.2);
+    DeliverAndTakeCash();
   }
 };
 

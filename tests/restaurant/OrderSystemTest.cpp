@@ -21,13 +21,7 @@ class OrderSystemTest : public servicekit::ServiceTest {
   void Serve() {
     UntilOrdered();
     orders->StopWaiting();
-    orders->DeliveredCurrentOrder();
-    Customer()->GiveCash();
-    StepSeconds(0.6);
-    PickCash* cash = FindPath("CashAt")->GetComponentInChildren<PickCash>();
-    ASSERT_NE(cash, nullptr);
-    cash->DestroyCash();
-    StepSeconds(0.2);
+    DeliverAndTakeCash();
   }
   void LetWait() {
     UntilOrdered();

@@ -16,6 +16,7 @@
 #include "restaurant/CutletPick.h"
 #include "restaurant/GamePlayManager.h"
 #include "restaurant/OrderSystem.h"
+#include "restaurant/PickCash.h"
 #include "restaurant/ShopKit.h"
 
 namespace servicekit {
@@ -126,6 +127,16 @@ class ServiceTest : public shopkit::ShopTest {
   void UntilOrdered() {
     for (int i = 0; i < 600 && !orders->WaitingForDelivery(); ++i) Step();
     ASSERT_TRUE(orders->WaitingForDelivery()) << "the customer never ordered";
+  }
+  // The order handed over and paid: the customer leaves the cash at the till and the player takes it.
+  void DeliverAndTakeCash() {
+    orders->DeliveredCurrentOrder();
+    Customer()->GiveCash();
+    StepSeconds(0.6);
+    PickCash* cash = FindPath("CashAt")->GetComponentInChildren<PickCash>();
+    ASSERT_NE(cash, nullptr);
+    cash->DestroyCash();
+    StepSeconds(0.2);
   }
   engine::GameObject* Held() {
     engine::Transform* carry = hands->ParentPos.Get();
