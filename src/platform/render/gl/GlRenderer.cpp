@@ -248,7 +248,7 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool screenCameras =
-      std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return !c->targetTexture && !cover.found; });
+      !cover.found && std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
   const bool scaled =
       screenCameras && (sceneWidth < width || sceneHeight < height) && EnsureSceneTarget(sceneWidth, sceneHeight);
   stats_.sceneWidth = scaled ? sceneWidth : width;
