@@ -24,6 +24,11 @@ class SettingsMenu : public engine::Behaviour {
   std::vector<engine::Ref<engine::Text>> Keys;    // in GameSettings::Action order
   engine::Ref<engine::Text> Message;
 
+  SettingsMenu();
+  ~SettingsMenu() override;
+  SettingsMenu(const SettingsMenu&) = delete;
+  SettingsMenu& operator=(const SettingsMenu&) = delete;
+
   void Awake() override;
   void Update() override;
 

@@ -34,6 +34,8 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& GetGameObject() const { return *owner_; }
+  // False only while a component is being made, before it is on its object.
+  bool HasOwner() const { return owner_ != nullptr; }
   Transform& GetTransform() const;
   const std::string& Name() const;
   bool CompareTag(std::string_view tag) const;

@@ -32,6 +32,8 @@ class GameObject final : public Object {
   Transform& GetTransform() { return *transform_; }
   const Transform& GetTransform() const { return *transform_; }
 
+  // Increases with every object its world makes: sorting by it gives the world's search order.
+  uint64_t CreationOrder() const { return creationOrder_; }
   // Which scene holds the object (its root's scene); see World::Scenes.
   int SceneHandle() const;
 
@@ -99,6 +101,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   int scene_ = 0;  // meaningful for roots; children report their root's
+  uint64_t creationOrder_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -196,6 +196,7 @@ class World {
   SlotPool<Object*> slots_;  // what Ref<T> resolves through; the world owns the objects themselves
   std::vector<GameObject*> objects_;  // creation order; nulls compacted at the end of the frame
   size_t liveObjects_ = 0;
+  uint64_t createdObjects_ = 0;
 
   std::vector<Behaviour*> updateList_;  // live behaviours; nulls compacted after each pass
   size_t updateNulls_ = 0;

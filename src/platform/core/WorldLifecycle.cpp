@@ -14,6 +14,7 @@ namespace engine {
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   auto* g = new GameObject();
   g->name_ = std::move(name);
+  g->creationOrder_ = ++createdObjects_;
   Register(*g);
   auto t = std::make_unique<Transform>();
   t->owner_ = g;

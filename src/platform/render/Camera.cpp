@@ -3,6 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -40,13 +41,36 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
+namespace {
+// Every camera alive, in the order they were made: the renderer asks for them every frame, and a
+// search of the whole world for them costs more than the rest of its frame's bookkeeping.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { LiveCameras().push_back(this); }
+
+Camera::~Camera() {
+  auto& cameras = LiveCameras();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out;
-  if (World* w = World::CurrentOrNull()) {
-    for (Camera* c : w->FindObjectsOfType<Camera>()) {
-      if (c->Enabled()) out.push_back(c);
-    }
+  World* w = World::CurrentOrNull();
+  if (!w) return out;
+  for (Camera* c : LiveCameras()) {
+    if (!c->HasOwner() || c->WorldSerial() != w->Serial() || c->IsBeingDestroyed() || !c->Enabled()) continue;
+    const GameObject& g = c->GetGameObject();
+    if (g.IsBeingDestroyed() || !g.ActiveInHierarchy()) continue;
+    out.push_back(c);
   }
+  // By object, as a search of the world finds them; an object's own cameras stay in their order.
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    return a->GetGameObject().CreationOrder() < b->GetGameObject().CreationOrder();
+  });
   return out;
 }
 

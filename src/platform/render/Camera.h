@@ -36,8 +36,14 @@ class Camera : public Behaviour {
   Vector4 rect{0, 0, 1, 1};  // normalised viewport x, y, width, height
   std::shared_ptr<RenderTexture> targetTexture;
 
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   // The enabled camera tagged "MainCamera" (the first one found), or null.
   static Camera* Main();
+  // The enabled cameras on active objects of the current world, in the world's search order.
   static std::vector<Camera*> AllCameras();
 
   // Size of what this camera draws into, in pixels (its target texture or the screen, times rect).

@@ -39,7 +39,9 @@ struct SdlBackend::Impl {
   SDL_GLContext context = nullptr;
   std::unique_ptr<gl::GlRenderer> renderer;
   SdlInput input;
-  GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  // The frame: a colour texture (blue, green, red, alpha in memory, the layout the software
+  // rasteriser's fast paths write) and a depth and stencil buffer.
+  GLuint framebuffer = 0, colorTexture = 0, depthBuffer = 0;
   // At the high quality level the frame is drawn multisampled here and resolved into `framebuffer`.
   GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;
   int samples = 0;
@@ -54,18 +56,22 @@ struct SdlBackend::Impl {
     if (framebuffer && w == framebufferWidth && h == framebufferHeight) return true;
     if (framebuffer) {
       glDeleteFramebuffers(1, &framebuffer);
-      const GLuint rbs[] = {colorBuffer, depthBuffer};
-      glDeleteRenderbuffers(2, rbs);
+      glDeleteTextures(1, &colorTexture);
+      glDeleteRenderbuffers(1, &depthBuffer);
     }
-    glGenRenderbuffers(1, &colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    // The unsized format takes the layout of the data given.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     framebufferWidth = w;
     framebufferHeight = h;
@@ -126,8 +132,8 @@ SdlBackend::~SdlBackend() {
     impl_->DropMultisampled();
     if (impl_->framebuffer) {
       glDeleteFramebuffers(1, &impl_->framebuffer);
-      const GLuint rbs[] = {impl_->colorBuffer, impl_->depthBuffer};
-      glDeleteRenderbuffers(2, rbs);
+      glDeleteTextures(1, &impl_->colorTexture);
+      glDeleteRenderbuffers(1, &impl_->depthBuffer);
     }
     GpuResources::EndContext();
     SDL_GL_DeleteContext(impl_->context);

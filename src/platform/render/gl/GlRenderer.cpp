@@ -49,6 +49,7 @@ GlRenderer::~GlRenderer() {
   if (sceneFramebuffer_) glDeleteFramebuffers(1, &sceneFramebuffer_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (overlay_.id) glDeleteFramebuffers(1, &overlay_.id);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -274,9 +275,11 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     if (!c->targetTexture) screenDrawn = true;
   }
   pixelScale_ = 1;
-  if (scaled && screenDrawn) StretchScene(framebuffer, width, height);
+  // The stretched picture and the UI over it need no depth.
+  const uint32_t overlay = scaled && screenDrawn ? OverlayFramebuffer(framebuffer, width, height) : framebuffer;
+  if (scaled && screenDrawn) StretchScene(overlay, width, height);
   veil_ = screenVeil;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, overlay);
   glViewport(0, 0, width, height);
   if (!screenDrawn) {
     // Nothing renders to the screen: black, as the usual engines show it.
@@ -325,7 +328,9 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
   sceneWidth_ = width;
   sceneHeight_ = height;
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Laid out blue, green, red, alpha (the unsized format takes the layout of the data given): the
+  // software rasteriser stretches such a picture onto such a screen on its fast path.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -347,6 +352,42 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
   return true;
 }
 
+uint32_t GlRenderer::OverlayFramebuffer(uint32_t framebuffer, int width, int height) {
+  if (framebuffer == 0) return framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GLint type = GL_NONE, name = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                        &type);
+  if (type == GL_TEXTURE || type == GL_RENDERBUFFER) {
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &name);
+  }
+  if (type != GL_TEXTURE && type != GL_RENDERBUFFER) return framebuffer;
+  // A name alone could be a deleted colour's reused one; the size tells a remade colour too.
+  if (overlay_.id && overlay_.framebuffer == framebuffer && overlay_.type == type && overlay_.name == name &&
+      overlay_.width == width && overlay_.height == height) {
+    return overlay_.id;
+  }
+  if (!overlay_.id) glGenFramebuffers(1, &overlay_.id);
+  glBindFramebuffer(GL_FRAMEBUFFER, overlay_.id);
+  if (type == GL_TEXTURE) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(name), 0);
+  } else {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GLuint>(name));
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &overlay_.id);
+    overlay_ = {};
+    return framebuffer;
+  }
+  overlay_.framebuffer = framebuffer;
+  overlay_.type = type;
+  overlay_.name = name;
+  overlay_.width = width;
+  overlay_.height = height;
+  return overlay_.id;
+}
+
 void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
@@ -358,7 +399,7 @@ void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   ++stats_.drawCalls;

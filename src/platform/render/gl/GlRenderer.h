@@ -86,6 +86,8 @@ class GlRenderer {
   // The target the screen's cameras draw into at a render scale below 1, made or resized to
   // `width` x `height`; false when the driver refuses it (they then draw to the screen at full size).
   bool EnsureSceneTarget(int width, int height);
+  // The colour-only framebuffer over `framebuffer`'s colour, or `framebuffer` itself when there is none.
+  uint32_t OverlayFramebuffer(uint32_t framebuffer, int width, int height);
   void StretchScene(uint32_t framebuffer, int width, int height);
   void DrawSky(const Matrix4& viewProj, const Vector3& cameraPos);
   void DrawSurfaces(std::vector<DrawItem>& items, const PassState& pass, bool blended);
@@ -122,6 +124,14 @@ class GlRenderer {
   uint32_t stretch_ = 0;
   uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
+  // The screen's colour with no depth behind it, for the stretch and the screen UI at a render
+  // scale: the software rasteriser takes a faster path for a target with no depth. Rebuilt when
+  // the screen's colour changes; 0 when it cannot be had (the window's own framebuffer).
+  struct {
+    uint32_t id = 0;
+    uint32_t framebuffer = 0;  // the screen framebuffer it was made for
+    int type = 0, name = 0, width = 0, height = 0;  // and that framebuffer's colour at the time
+  } overlay_;
   float pixelScale_ = 1;  // screen pixels per pixel of the pass being drawn (outline widths)
 
   uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;

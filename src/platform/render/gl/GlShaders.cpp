@@ -293,9 +293,6 @@ void main() {
 )";
 }
 
-// The corners of one triangle over the whole viewport, by vertex: (-1, -1), (3, -1), (-1, 3).
-#define BC_FULL_SCREEN_CORNER "  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
-
 // One triangle over the whole viewport; the view direction through each corner is interpolated
 // (homogeneous, so it stays exact) and its height picks the sky colour.
 const char* const kSkyVertex = R"(#version 330 core
@@ -303,7 +300,9 @@ uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 out vec3 vDir;
 void main() {
-)" BC_FULL_SCREEN_CORNER R"(  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
+  // The corners by vertex: (-1, -1), (3, -1), (-1, 3).
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
   vDir = far.xyz - uCameraPos * far.w;
   gl_Position = vec4(corner, 1.0, 1.0);
 }
@@ -324,12 +323,17 @@ void main() {
 }
 )";
 
-// The same triangle; the picture's corner is (0, 0), its far corner (1, 1).
+// Two triangles over the viewport, not one larger one: the software rasteriser stretches a picture
+// on its fast path only over a rectangle, and only for a plain texture read. The picture's corner
+// is (0, 0), its far corner (1, 1).
 const char* const kStretchVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
-)" BC_FULL_SCREEN_CORNER R"(  vUv = corner * 0.5 + 0.5;
-  gl_Position = vec4(corner, 0.0, 1.0);
+  // Vertices 0 1 2 and 3 4 5: (0, 0) (1, 0) (1, 1) and (0, 0) (1, 1) (0, 1).
+  int i = gl_VertexID;
+  vec2 corner = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -338,7 +342,7 @@ precision mediump float;
 uniform sampler2D uPicture;
 in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+void main() { fragColor = texture(uPicture, vUv); }
 )";
 
 namespace {
