@@ -154,4 +154,27 @@ TEST_F(SettingsMenuTest, ListsWrapAndDamagedStoredValuesFallBackIntoRange) {
   EXPECT_EQ(GameSettings::Bind(Action::Throw, KeyCode::LeftShift), "Left Shift is kept for running");
 }
 
+TEST_F(SettingsMenuTest, AnOpenPanelHasTheKeysUntilItClosesOrItsMenuGoes) {
+  OpenMenu();
+  EXPECT_FALSE(SettingsMenu::Captures());
+  OpenSettings();
+  EXPECT_TRUE(SettingsMenu::Captures());
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(FindPath("Canvas/SettingsPanel")->ActiveSelf());
+  Step();
+  EXPECT_FALSE(SettingsMenu::Captures());
+
+  OpenSettings();
+  auto* menu = world().FindObjectOfType<SettingsMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->GetGameObject().SetActive(false);
+  EXPECT_FALSE(SettingsMenu::Captures()) << "a menu on an inactive object";
+  menu->GetGameObject().SetActive(true);
+  EXPECT_TRUE(SettingsMenu::Captures());
+  world().Destroy(&menu->GetGameObject());
+  EXPECT_FALSE(SettingsMenu::Captures()) << "a menu being destroyed";
+  Step();
+  EXPECT_FALSE(SettingsMenu::Captures());
+}
+
 }  // namespace

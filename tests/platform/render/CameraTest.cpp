@@ -49,4 +49,33 @@ TEST_F(CameraTest, TheScreenCentreLooksAlongTheCameraForward) {
   EXPECT_GT(camera->WorldToScreenPoint(ahead + camera->GetTransform().Up()).y, 360);
 }
 
+TEST_F(CameraTest, AllCamerasAreTheEnabledOnesOnActiveObjectsInTheOrderOfTheirObjects) {
+  GameObject* a = world().CreateGameObject("A");
+  GameObject* b = world().CreateGameObject("B");
+  GameObject* off = world().CreateGameObject("Switched off");
+  GameObject* hidden = world().CreateGameObject("Inactive");
+  GameObject* gone = world().CreateGameObject("Destroyed");
+  // Made out of the objects' order: the list follows the objects, and one object's cameras their own.
+  Camera* b1 = b->AddComponent<Camera>();
+  Camera* a1 = a->AddComponent<Camera>();
+  Camera* b2 = b->AddComponent<Camera>();
+  off->AddComponent<Camera>()->SetEnabled(false);
+  hidden->AddComponent<Camera>();
+  hidden->SetActive(false);
+  gone->AddComponent<Camera>();
+  world().Destroy(gone);
+  EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{camera, a1, b1, b2}));
+
+  Step();  // the destroyed one is gone for good, and a camera made on an older object still takes its place
+  b->GetComponent<Camera>()->SetEnabled(false);
+  hidden->SetActive(true);
+  Camera* late = camera->GetGameObject().AddComponent<Camera>();
+  EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{camera, late, a1, b2, hidden->GetComponent<Camera>()}));
+
+  Restart();  // another world's cameras are not this one's
+  EXPECT_TRUE(Camera::AllCameras().empty());
+  Camera* fresh = world().CreateGameObject("Fresh")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{fresh}));
+}
+
 }  // namespace

@@ -107,6 +107,10 @@ TEST_F(WindowTest, TheWindowOpensShowsTheSceneAndTurnsToPortraitOnRequest) {
   ASSERT_TRUE(backend->ReadPixels(pixels, w, h));
   EXPECT_EQ(w, 240);
   EXPECT_EQ(h, 400);
+  // Drawn into the remade frame, not the one before the turn.
+  centre = &pixels[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4];
+  EXPECT_GT(centre[0], 240);
+  EXPECT_LT(centre[1], 20);
 }
 
 }  // namespace
