@@ -37,9 +37,11 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   for (auto& [flags, p] : surfaces_) glDeleteProgram(p.id);
-  for (uint32_t id :
-       {depth_.id, outline_.id, sky_.id, sprites_[0].id, sprites_[1].id, sprites_[2].id, sprites_[3].id}) {
+  for (uint32_t id : {depth_.id, outline_.id, sky_.id}) {
     if (id) glDeleteProgram(id);
+  }
+  for (const SpriteProgram& p : sprites_) {
+    if (p.id) glDeleteProgram(p.id);
   }
   const GLuint buffers[] = {streamVbo_, streamIbo_};
   glDeleteBuffers(2, buffers);
@@ -62,9 +64,9 @@ bool GlRenderer::Init(std::string& error) {
   }
   depth_.id = BuildProgram(kDepthVertex, kDepthFragment, error);
   outline_.id = depth_.id ? BuildProgram(kOutlineVertex, kOutlineFragment, error) : 0;
-  for (int i = 0; i < 4 && outline_.id; ++i) {
+  for (int i = 0; i < 8 && outline_.id; ++i) {
     SpriteProgram& p = sprites_[i];
-    p.id = BuildProgram(kSpriteVertex, SpriteFragmentSource(i & 1, i & 2), error);
+    p.id = BuildProgram(kSpriteVertex, SpriteFragmentSource(i & 1, i & 2, i & 4), error);
     if (!p.id) return false;
     p.matrix = glGetUniformLocation(p.id, "uMatrix");
     p.texture = glGetUniformLocation(p.id, "uTexture");
@@ -73,7 +75,7 @@ bool GlRenderer::Init(std::string& error) {
     glUseProgram(p.id);
     if (p.texture >= 0) glUniform1i(p.texture, 0);
   }
-  sky_.id = sprites_[3].id ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
+  sky_.id = sprites_[7].id ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
   if (!sky_.id) return false;
   stretch_ = BuildProgram(kStretchVertex, kStretchFragment, error);
   if (!stretch_) return false;

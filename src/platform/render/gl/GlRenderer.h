@@ -115,8 +115,8 @@ class GlRenderer {
     uint32_t id = 0;
     int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1, veil = -1;
   } outline_;
-  // Indexed by textured (1) | clipped (2).
-  SpriteProgram sprites_[4];
+  // Indexed by textured (1) | clipped (2) | veiled (4).
+  SpriteProgram sprites_[8];
   struct {
     uint32_t id = 0;
     int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1, veil = -1;

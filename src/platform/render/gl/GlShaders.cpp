@@ -263,10 +263,11 @@ void main() {
 )";
 
 // uClip is a canvas-space rectangle (x, y, width, height).
-std::string SpriteFragmentSource(bool textured, bool clip) {
+std::string SpriteFragmentSource(bool textured, bool clip, bool veiled) {
   std::string src = "#version 330 core\nprecision mediump float;\n";
   if (textured) src += "#define TEXTURED 1\n";
   if (clip) src += "#define CLIP 1\n";
+  if (veiled) src += "#define VEILED 1\n";
   return src + R"(
 #ifdef TEXTURED
 uniform sampler2D uTexture;
@@ -274,7 +275,9 @@ uniform sampler2D uTexture;
 #ifdef CLIP
 uniform vec4 uClip;
 #endif
+#ifdef VEILED
 uniform vec4 uVeil;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -288,7 +291,9 @@ void main() {
 #else
   fragColor = vColor;
 #endif
+#ifdef VEILED
   fragColor.rgb = mix(fragColor.rgb, uVeil.rgb, uVeil.a);
+#endif
 }
 )";
 }

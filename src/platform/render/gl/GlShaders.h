@@ -18,9 +18,10 @@ extern const char* const kDepthFragment;
 extern const char* const kOutlineVertex;
 extern const char* const kOutlineFragment;
 extern const char* const kSpriteVertex;  // particles, UI and lines: position, uv, colour
-// Sprites sample a texture only when they have one, and clip by a rectangle in the shader only
-// where a scissor cannot (world-space canvases).
-std::string SpriteFragmentSource(bool textured, bool clip);
+// Sprites sample a texture only when they have one, clip by a rectangle in the shader only where a
+// scissor cannot (world-space canvases), and mix in a screen veil only under one: without it, a
+// sprite on a depth-less target is one the software rasteriser draws on its fast path.
+std::string SpriteFragmentSource(bool textured, bool clip, bool veiled);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The screen cameras' picture, drawn at a smaller size, stretched over the whole screen.

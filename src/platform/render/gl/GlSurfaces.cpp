@@ -179,7 +179,7 @@ void GlRenderer::StreamSprites(const void* vertices, size_t vertexBytes, const u
 void GlRenderer::DrawParticles(const PassState& pass) {
   const auto& systems = RenderWorld::Current().ParticleSystems();
   if (systems.empty()) return;
-  UseSprite(true, false, pass.viewProj);
+  const SpriteProgram& program = UseSprite(true, false, pass.viewProj);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   std::vector<SpriteVertex> vertices;
@@ -210,7 +210,7 @@ void GlRenderer::DrawParticles(const PassState& pass) {
     if (vertices.empty()) continue;
     EnsureTexture(ps->texture ? ps->texture.get() : dot_.get());
     const Vector4 veil = ps->additive ? Vector4(0, 0, 0, pass.veil.a) : pass.veil;
-    glUniform4fv(sprites_[1].veil, 1, glm::value_ptr(veil));
+    if (program.veil >= 0) glUniform4fv(program.veil, 1, glm::value_ptr(veil));
     if (ps->additive) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {

@@ -59,10 +59,10 @@ int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvM
 }
 
 GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const Matrix4& matrix) {
-  SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0)];
+  SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0) | (veil_.a > 0 ? 4 : 0)];
   glUseProgram(p.id);
   glUniformMatrix4fv(p.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
-  glUniform4fv(p.veil, 1, glm::value_ptr(veil_));
+  if (p.veil >= 0) glUniform4fv(p.veil, 1, glm::value_ptr(veil_));
   return p;
 }
 
@@ -75,6 +75,7 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
   const size_t indexCount = std::min<size_t>(list.indices.size(), toIndex);
   const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
   int program = -1;
+  const SpriteProgram* used = nullptr;
   bool blending = true;
   glEnable(GL_BLEND);
   for (const UiDrawCommand& whole : list.commands) {
@@ -139,10 +140,9 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
       const int wanted = ((runKind & 2) ? 1 : 0) | (shaderClip ? 2 : 0);
       if (wanted != program) {
         program = wanted;
-        UseSprite(wanted & 1, shaderClip, matrix);
+        used = &UseSprite(wanted & 1, shaderClip, matrix);
       }
-      if (shaderClip)
-        glUniform4f(sprites_[program].clip, cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.z, cmd.clipRect.w);
+      if (shaderClip) glUniform4f(used->clip, cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.z, cmd.clipRect.w);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(i - runStart), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(runStart) * sizeof(uint32_t)));
       ++stats_.drawCalls;
