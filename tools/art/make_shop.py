@@ -131,9 +131,14 @@ def floor():
     root = A.root("ShopFloor")
     p = A.Part("Tiles")
     n, m, size = 24, 20, 0.5
-    # Grout under the tiles; the tiles stand apart by a few millimetres so no two share a vertex
-    # (vertex colours carry each tile's colour).
-    p.grid((W, D), (0, -0.002, 0), "Espresso", cells=(4, 4))
+    # Grout lines under the gaps between the tiles; the tiles stand apart by a few millimetres so
+    # no two share a vertex (vertex colours carry each tile's colour). Strips, not one sheet under
+    # the whole floor: a software rasteriser would shade the sheet under every tile as well.
+    line = 0.016
+    for i in range(n + 1):
+        p.grid((line, D + line), (-W / 2 + size * i, -0.002, 0), "Espresso", cells=(1, 4))
+    for j in range(m + 1):
+        p.grid((W + line, line), (0, -0.002, -D / 2 + size * j), "Espresso", cells=(4, 1))
     for i in range(n):
         for j in range(m):
             x = -W / 2 + size * (i + 0.5)
