@@ -1,13 +1,11 @@
 // SettingsMenu: rows, key capture and the panel's own keys.
 #include "shell/SettingsMenu.h"
 
+#include "platform/core/LiveInstances.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-
-#include <algorithm>
-#include <vector>
 
 using namespace engine;
 
@@ -31,30 +29,16 @@ bool SettingsMenu::IsOpen() const {
   return p && p->ActiveInHierarchy();
 }
 
-namespace {
-// Every settings menu alive: the HUD asks whether one is open every frame, and a search of the
-// world for them would cost more than the rest of its frame.
-std::vector<SettingsMenu*>& LiveMenus() {
-  static std::vector<SettingsMenu*> menus;
-  return menus;
-}
-}  // namespace
+SettingsMenu::SettingsMenu() { LiveInstances<SettingsMenu>::Add(this); }
 
-SettingsMenu::SettingsMenu() { LiveMenus().push_back(this); }
-
-SettingsMenu::~SettingsMenu() {
-  auto& menus = LiveMenus();
-  menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
-}
+SettingsMenu::~SettingsMenu() { LiveInstances<SettingsMenu>::Remove(this); }
 
 bool SettingsMenu::Captures() {
   if (g_closedFrame == Time::FrameCount()) return true;
   World* w = World::CurrentOrNull();
   if (!w) return false;
-  for (const SettingsMenu* m : LiveMenus()) {
-    if (!m->HasOwner() || m->WorldSerial() != w->Serial() || m->IsBeingDestroyed()) continue;
-    const GameObject& g = m->GetGameObject();
-    if (!g.IsBeingDestroyed() && g.ActiveInHierarchy() && m->IsOpen()) return true;
+  for (const SettingsMenu* m : LiveInstances<SettingsMenu>::InWorld(*w)) {
+    if (m->IsOpen()) return true;
   }
   return false;
 }

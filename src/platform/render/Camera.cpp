@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveInstances.h"
 #include "platform/core/Registrar.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
@@ -41,31 +42,16 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-namespace {
-// Every camera alive, in the order they were made: the renderer asks for them every frame, and a
-// search of the whole world for them costs more than the rest of its frame's bookkeeping.
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
+Camera::Camera() { LiveInstances<Camera>::Add(this); }
 
-Camera::Camera() { LiveCameras().push_back(this); }
-
-Camera::~Camera() {
-  auto& cameras = LiveCameras();
-  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
-}
+Camera::~Camera() { LiveInstances<Camera>::Remove(this); }
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out;
   World* w = World::CurrentOrNull();
   if (!w) return out;
-  for (Camera* c : LiveCameras()) {
-    if (!c->HasOwner() || c->WorldSerial() != w->Serial() || c->IsBeingDestroyed() || !c->Enabled()) continue;
-    const GameObject& g = c->GetGameObject();
-    if (g.IsBeingDestroyed() || !g.ActiveInHierarchy()) continue;
-    out.push_back(c);
+  for (Camera* c : LiveInstances<Camera>::InWorld(*w)) {
+    if (c->Enabled()) out.push_back(c);
   }
   // By object, as a search of the world finds them; an object's own cameras stay in their order.
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
