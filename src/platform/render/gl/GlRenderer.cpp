@@ -360,11 +360,9 @@ uint32_t GlRenderer::OverlayFramebuffer(uint32_t framebuffer, int width, int hei
   GLint type = GL_NONE, name = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                         &type);
-  if (type == GL_TEXTURE || type == GL_RENDERBUFFER) {
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
-                                          &name);
-  }
   if (type != GL_TEXTURE && type != GL_RENDERBUFFER) return framebuffer;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                        &name);
   // A name alone could be a deleted colour's reused one; the size tells a remade colour too.
   if (overlay_.id && overlay_.framebuffer == framebuffer && overlay_.type == type && overlay_.name == name &&
       overlay_.width == width && overlay_.height == height) {
