@@ -66,7 +66,7 @@ bool GlRenderer::Init(std::string& error) {
   outline_.id = depth_.id ? BuildProgram(kOutlineVertex, kOutlineFragment, error) : 0;
   for (int i = 0; i < 8 && outline_.id; ++i) {
     SpriteProgram& p = sprites_[i];
-    p.id = BuildProgram(kSpriteVertex, SpriteFragmentSource(i & 1, i & 2, i & 4), error);
+    p.id = BuildProgram(SpriteVertexSource(i & 1, i & 4), SpriteFragmentSource(i & 1, i & 2, i & 4), error);
     if (!p.id) return false;
     p.matrix = glGetUniformLocation(p.id, "uMatrix");
     p.texture = glGetUniformLocation(p.id, "uTexture");

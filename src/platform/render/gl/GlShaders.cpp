@@ -246,21 +246,38 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uColor.rgb, uVeil.rgb, uVeil.a), uColor.a); }
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
+// Under a veil the colour is mixed per vertex, which is exact (the mix is affine in the colour):
+// an untextured sprite is then one interpolated colour, and a textured one a texture read times
+// it plus the veil's share, both cheap for a software rasteriser.
+std::string SpriteVertexSource(bool textured, bool veiled) {
+  std::string src = "#version 330 core\n";
+  if (textured) src += "#define TEXTURED 1\n";
+  if (veiled) src += "#define VEILED 1\n";
+  return src + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMatrix;
+#ifdef VEILED
+uniform vec4 uVeil;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 void main() {
   vUv = aUv;
+#if defined(VEILED) && defined(TEXTURED)
+  vColor = vec4(aColor.rgb * (1.0 - uVeil.a), aColor.a);
+#elif defined(VEILED)
+  vColor = vec4(mix(aColor.rgb, uVeil.rgb, uVeil.a), aColor.a);
+#else
   vColor = aColor;
+#endif
   vLocal = aPosition.xy;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
+}
 
 // uClip is a canvas-space rectangle (x, y, width, height).
 std::string SpriteFragmentSource(bool textured, bool clip, bool veiled) {
@@ -275,7 +292,7 @@ uniform sampler2D uTexture;
 #ifdef CLIP
 uniform vec4 uClip;
 #endif
-#ifdef VEILED
+#if defined(VEILED) && defined(TEXTURED)
 uniform vec4 uVeil;
 #endif
 in vec2 vUv;
@@ -288,11 +305,11 @@ void main() {
 #endif
 #ifdef TEXTURED
   fragColor = texture(uTexture, vUv) * vColor;
+#ifdef VEILED
+  fragColor.rgb += uVeil.rgb * uVeil.a;  // the colour came in already scaled by (1 - alpha)
+#endif
 #else
   fragColor = vColor;
-#endif
-#ifdef VEILED
-  fragColor.rgb = mix(fragColor.rgb, uVeil.rgb, uVeil.a);
 #endif
 }
 )";

@@ -17,7 +17,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kOutlineVertex;
 extern const char* const kOutlineFragment;
-extern const char* const kSpriteVertex;  // particles, UI and lines: position, uv, colour
+// Particles, UI and lines: position, uv, colour.
+std::string SpriteVertexSource(bool textured, bool veiled);
 // Sprites sample a texture only when they have one, clip by a rectangle in the shader only where a
 // scissor cannot (world-space canvases), and mix in a screen veil only under one: without it, a
 // sprite on a depth-less target is one the software rasteriser draws on its fast path.
