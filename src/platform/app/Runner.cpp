@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "platform/app/Backend.h"
+#include "platform/app/ResidentMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -184,6 +185,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
                   static_cast<double>(usage.ru_maxrss) / 1024.0,
                   static_cast<double>(Mesh::LiveBytes()) / (1024.0 * 1024.0), Mesh::LiveCount());
     Log::Debug(line);
+    // And who holds what is resident now, the largest first.
+    const auto owners = ResidentMemory::OfThisProcess(6);
+    if (!owners.empty()) Log::Debug("memory: resident at the end by owner: " + ResidentMemory::Describe(owners));
   }
   world.SendApplicationQuit();
   // A shot whose time never came is a failed request, not a quiet success.
