@@ -1,12 +1,14 @@
 // The frame loop driver shared by the windowed, offscreen and headless runs.
 #include "platform/app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -101,6 +103,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   auto last = Clock::now();
   long frames = 0;
   double updateSeconds = 0, renderSeconds = 0;  // the frames' work, without the pacing sleep
+  std::vector<float> updateMs;                   // each frame's update after the first
   int exitCode = 0;
   while (true) {
     if (backend && !backend->PumpEvents()) break;
@@ -132,6 +135,7 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     if (backend) backend->Render(world);
     if (frames > 1) {  // the first frame loads the scene
       updateSeconds += std::chrono::duration<double>(updated - workStart).count();
+      updateMs.push_back(std::chrono::duration<float, std::milli>(updated - workStart).count());
       renderSeconds += std::chrono::duration<double>(Clock::now() - updated).count();
     }
 
@@ -174,6 +178,12 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     std::snprintf(line, sizeof line, "frames: %ld after the first, %.2f ms of work each (update %.2f, render %.2f): %.0f fps",
                   frames - 1, workMs, updateSeconds * 1000 / n, renderSeconds * 1000 / n,
                   workMs > 0 ? 1000 / workMs : 0.0);
+    Log::Debug(line);
+    // The slow frames of the world's step: one in a hundred, and the slowest (a scene load counts).
+    std::sort(updateMs.begin(), updateMs.end());
+    const size_t p99 = std::min(updateMs.size() - 1, updateMs.size() * 99 / 100);
+    std::snprintf(line, sizeof line, "frames: update 99th percentile %.2f ms, slowest %.2f ms", updateMs[p99],
+                  updateMs.back());
     Log::Debug(line);
   }
   {
