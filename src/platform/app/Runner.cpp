@@ -103,7 +103,11 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
   auto last = Clock::now();
   long frames = 0;
   double updateSeconds = 0, renderSeconds = 0;  // the frames' work, without the pacing sleep
-  std::vector<float> updateMs;                   // each frame's update after the first
+  // Each frame's update after the first, counted in steps of 0.01 ms (the last step holds all
+  // slower ones): a fixed table, however long a session plays.
+  constexpr size_t kUpdateSteps = 10000;
+  std::vector<uint32_t> updateSteps(kUpdateSteps, 0);
+  float slowestUpdateMs = 0;
   int exitCode = 0;
   while (true) {
     if (backend && !backend->PumpEvents()) break;
@@ -135,7 +139,9 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
     if (backend) backend->Render(world);
     if (frames > 1) {  // the first frame loads the scene
       updateSeconds += std::chrono::duration<double>(updated - workStart).count();
-      updateMs.push_back(std::chrono::duration<float, std::milli>(updated - workStart).count());
+      const float ms = std::chrono::duration<float, std::milli>(updated - workStart).count();
+      ++updateSteps[std::min(kUpdateSteps - 1, static_cast<size_t>(std::max(0.0f, ms) * 100))];
+      slowestUpdateMs = std::max(slowestUpdateMs, ms);
       renderSeconds += std::chrono::duration<double>(Clock::now() - updated).count();
     }
 
@@ -180,10 +186,12 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
                   workMs > 0 ? 1000 / workMs : 0.0);
     Log::Debug(line);
     // The slow frames of the world's step: one in a hundred, and the slowest (a scene load counts).
-    std::sort(updateMs.begin(), updateMs.end());
-    const size_t p99 = std::min(updateMs.size() - 1, updateMs.size() * 99 / 100);
-    std::snprintf(line, sizeof line, "frames: update 99th percentile %.2f ms, slowest %.2f ms", updateMs[p99],
-                  updateMs.back());
+    const uint64_t below = static_cast<uint64_t>(frames - 1) * 99 / 100;
+    uint64_t counted = 0;
+    size_t step = 0;
+    while (step + 1 < kUpdateSteps && counted + updateSteps[step] <= below) counted += updateSteps[step++];
+    std::snprintf(line, sizeof line, "frames: update 99th percentile %.2f ms, slowest %.2f ms",
+                  static_cast<double>(step + 1) / 100.0, static_cast<double>(slowestUpdateMs));
     Log::Debug(line);
   }
   {
@@ -195,9 +203,11 @@ int RunGame(const RunOptions& options, const RunHooks& hooks) {
                   static_cast<double>(usage.ru_maxrss) / 1024.0,
                   static_cast<double>(Mesh::LiveBytes()) / (1024.0 * 1024.0), Mesh::LiveCount());
     Log::Debug(line);
-    // And who holds what is resident now, the largest first.
-    const auto owners = ResidentMemory::OfThisProcess(6);
-    if (!owners.empty()) Log::Debug("memory: resident at the end by owner: " + ResidentMemory::Describe(owners));
+    // And who holds what is resident now, the largest first (read only for a log that shows it).
+    if (Log::Enabled()) {
+      const auto owners = ResidentMemory::OfThisProcess(6);
+      if (!owners.empty()) Log::Debug("memory: resident at the end by owner: " + ResidentMemory::Describe(owners));
+    }
   }
   world.SendApplicationQuit();
   // A shot whose time never came is a failed request, not a quiet success.
