@@ -31,13 +31,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::Main() {
-  World* w = World::CurrentOrNull();
-  if (!w) return nullptr;
-  for (GameObject* g : w->AllObjects()) {
-    if (!g || g->IsBeingDestroyed() || !g->ActiveInHierarchy() || !g->CompareTag("MainCamera")) continue;
-    for (Camera* c : g->GetComponents<Camera>()) {
-      if (c->Enabled()) return c;
-    }
+  for (Camera* c : AllCameras()) {
+    if (c->CompareTag("MainCamera")) return c;
   }
   return nullptr;
 }
