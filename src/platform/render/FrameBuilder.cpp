@@ -354,10 +354,6 @@ bool OverScreen(Over kind, const UiDrawList& list, const uint32_t* a, const uint
   return (missing[0] ^ missing[1]) == 3;
 }
 
-}  // namespace
-
-namespace {
-
 // The last pair of triangles of `kind` in `lists`, searched from the end: {list, first index}.
 std::optional<std::pair<size_t, uint32_t>> FindOverScreen(Over kind, const std::vector<const UiDrawList*>& lists,
                                                           int width, int height) {

@@ -235,6 +235,8 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   const ScreenVeil veil = mixVeils_ ? FrameBuilder::FindScreenVeil(lists, width, height, cover) : ScreenVeil{};
   stats_.veiled = veil.found;
   const Vector4 screenVeil = veil.found ? Vector4(veil.color.r, veil.color.g, veil.color.b, veil.color.a) : Vector4(0);
+  // Black, as the veil leaves it: where no camera draws.
+  const Vector3 black = Vector3(screenVeil) * screenVeil.a;
 
   // One shadow map per frame, fitted around the main camera (or the first screen camera).
   shadow_ = FrameBuilder::PlanShadows(scene, FrameBuilder::ShadowFocus(cameras));
@@ -260,7 +262,7 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     // What no camera's viewport covers stays black, as on the screen.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(screenVeil.r * screenVeil.a, screenVeil.g * screenVeil.a, screenVeil.b * screenVeil.a, 1);
+    glClearColor(black.r, black.g, black.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -286,7 +288,7 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   if (!screenDrawn) {
     // Nothing renders to the screen: black, as the usual engines show it.
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(veil_.r * veil_.a, veil_.g * veil_.a, veil_.b * veil_.a, 1);
+    glClearColor(black.r, black.g, black.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
