@@ -91,9 +91,11 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
     return;
   }
   // To compare with what the frame used to cost: BC_SHOP_BLEND_VEILS=1 blends dimmers and fades over
-  // the frame as quads instead of mixing them in; BC_SHOP_RENDER_SCALE=F draws the 3D at F of the
-  // screen's size instead of the quality level's own.
+  // the frame as quads instead of mixing them in; BC_SHOP_DRAW_HIDDEN=1 draws the world under opaque
+  // UI too; BC_SHOP_RENDER_SCALE=F draws the 3D at F of the screen's size instead of the quality
+  // level's own.
   if (const char* blend = std::getenv("BC_SHOP_BLEND_VEILS"); blend && *blend == '1') backend.SetVeilMixing(false);
+  if (const char* draw = std::getenv("BC_SHOP_DRAW_HIDDEN"); draw && *draw == '1') backend.SetHiddenMasking(false);
   if (const char* scale = std::getenv("BC_SHOP_RENDER_SCALE")) SetRenderScale(std::strtof(scale, nullptr));
   auto world = std::make_unique<World>();
   auto op = SceneManager::LoadScene("GamePlay");
@@ -154,17 +156,19 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
     }
   }
   frame = 0;
-  long calls = 0, tris = 0, veiled = 0;
+  long calls = 0, tris = 0, veiled = 0, hidden = 0;
   for (auto _ : state) {
     step();
     calls += backend.LastStats().drawCalls;
     tris += backend.LastStats().triangles;
     veiled += backend.LastStats().veiled;
+    hidden += backend.LastStats().hidden;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["draws"] = static_cast<double>(calls) / n;
   state.counters["triangles"] = static_cast<double>(tris) / n;
   state.counters["veiled"] = static_cast<double>(veiled) / n;
+  state.counters["hidden"] = static_cast<double>(hidden) / n;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Time::SetTimeScale(1);
   world.reset();

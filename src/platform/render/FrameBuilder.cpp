@@ -268,7 +268,19 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
   pass.blended.clear();
   pass.culled = 0;
   pass.roomCulled = 0;
+  pass.hiddenCulled = 0;
   const std::vector<RoomView> rooms = ViewRooms(scene, pass.cameraPos, pass.viewProj);
+  // The hidden rectangles in the viewport's normalised device coordinates.
+  std::vector<Vector4> hidden;
+  for (const PixelRect& h : pass.hidden) {
+    const PixelRect& v = pass.viewport;
+    const auto ndc = [](int at, int from, int size) {
+      return static_cast<float>(at - from) / static_cast<float>(size) * 2.0f - 1.0f;
+    };
+    const Vector4 r(ndc(h.x, v.x, v.width), ndc(h.y, v.y, v.height), ndc(h.x + h.width, v.x, v.width),
+                    ndc(h.y + h.height, v.y, v.height));
+    if (r.x < r.z && r.y < r.w) hidden.push_back(r);
+  }
   for (const Renderer* r : scene.Renderers()) {
     if (!r->IsVisible()) continue;
     if (!(pass.cullingMask & (1u << r->GetGameObject().Layer()))) continue;
@@ -280,6 +292,15 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
     if (!rooms.empty() && !SeenPastRooms(rooms, b, pass.cameraPos, pass.viewProj)) {
       ++pass.roomCulled;
       continue;
+    }
+    if (!hidden.empty()) {
+      const Vector4 s = ScreenRect(pass.viewProj, b.Min(), b.Max());
+      if (std::any_of(hidden.begin(), hidden.end(), [&](const Vector4& h) {
+            return s.x >= h.x && s.y >= h.y && s.z <= h.z && s.w <= h.w;
+          })) {
+        ++pass.hiddenCulled;
+        continue;
+      }
     }
     const Material& m = MaterialOf(*r);
     uint32_t flags = 0;
@@ -317,6 +338,27 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
 
 namespace {
 
+// Whether triangles `a` and `b` (three indices each, all within the list's vertices) tile the
+// axis-aligned rectangle from `lo` to `hi`, the box around their corners.
+bool TilesRectangle(const UiDrawList& list, const uint32_t* a, const uint32_t* b, Vector2 lo, Vector2 hi) {
+  // Corners numbered by bit 0 (right) and bit 1 (top); each triangle uses three distinct corners
+  // and leaves out one, and the two leave out opposite corners: then they meet on one diagonal and
+  // their union is the rectangle.
+  int missing[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    int used = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Vector2 p = list.vertices[(i ? b : a)[k]].position;
+      const bool left = p.x == lo.x, right = p.x == hi.x, bottom = p.y == lo.y, top = p.y == hi.y;
+      if (!(left || right) || !(bottom || top)) return false;
+      used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return false;
+    missing[i] = std::countr_zero(static_cast<unsigned>(~used & 0xf));
+  }
+  return (missing[0] ^ missing[1]) == 3;
+}
+
 // Whether triangles `a` and `b` (three indices each) tile a rectangle holding the whole screen:
 // with fully opaque colour for a cover, with one part-way transparent colour on all six corners
 // for a veil.
@@ -336,22 +378,7 @@ bool OverScreen(Over kind, const UiDrawList& list, const uint32_t* a, const uint
     }
   }
   if (lo.x > 0 || lo.y > 0 || hi.x < width || hi.y < height) return false;
-  // Corners numbered by bit 0 (right) and bit 1 (top); each triangle uses three distinct corners
-  // and leaves out one, and the two leave out opposite corners: then they meet on one diagonal and
-  // their union is the rectangle.
-  int missing[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
-    int used = 0;
-    for (int k = 0; k < 3; ++k) {
-      const Vector2 p = list.vertices[(i ? b : a)[k]].position;
-      const bool left = p.x == lo.x, right = p.x == hi.x, bottom = p.y == lo.y, top = p.y == hi.y;
-      if (!(left || right) || !(bottom || top)) return false;
-      used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
-    }
-    if (std::popcount(static_cast<unsigned>(used)) != 3) return false;
-    missing[i] = std::countr_zero(static_cast<unsigned>(~used & 0xf));
-  }
-  return (missing[0] ^ missing[1]) == 3;
+  return TilesRectangle(list, a, b, lo, hi);
 }
 
 // The last pair of triangles of `kind` in `lists`, searched from the end: {list, first index}.
@@ -396,6 +423,55 @@ ScreenVeil FrameBuilder::FindScreenVeil(const std::vector<const UiDrawList*>& li
   if (cover.found && *at < std::make_pair(cover.list, cover.firstIndex)) return {};
   const UiDrawList& list = *lists[at->first];
   return {true, at->first, at->second, list.vertices[list.indices[at->second]].color};
+}
+
+std::vector<PixelRect> FrameBuilder::HiddenPictureRects(const std::vector<const UiDrawList*>& lists, float scale,
+                                                        int pictureWidth, int pictureHeight, SolidTexels solid,
+                                                        void* context) {
+  std::vector<PixelRect> out;
+  const float side = static_cast<float>(kMinHiddenSide);
+  for (const UiDrawList* list : lists) {
+    if (!list || list->worldSpace) continue;
+    const size_t indexCount = list->indices.size();
+    const size_t vertexCount = list->vertices.size();
+    for (const UiDrawCommand& cmd : list->commands) {
+      if (cmd.firstIndex >= indexCount) continue;
+      const uint32_t end = cmd.firstIndex +
+                           std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+      for (uint32_t i = cmd.firstIndex; i + 6 <= end; i += 3) {
+        const uint32_t* a = &list->indices[i];
+        Vector2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
+        bool opaque = true;
+        for (int k = 0; k < 6 && opaque; ++k) {
+          if (a[k] >= vertexCount) {
+            opaque = false;
+            break;
+          }
+          const UiVertex& v = list->vertices[a[k]];
+          opaque = v.color.a >= 1.0f;
+          lo = glm::min(lo, v.position);
+          hi = glm::max(hi, v.position);
+          uvLo = glm::min(uvLo, v.uv);
+          uvHi = glm::max(uvHi, v.uv);
+        }
+        if (!opaque || hi.x - lo.x < side || hi.y - lo.y < side || !TilesRectangle(*list, a, a + 3, lo, hi)) continue;
+        if (cmd.texture && !(solid && solid(context, cmd, uvLo, uvHi))) continue;
+        if (cmd.clipRect.z >= 0) {
+          lo = glm::max(lo, Vector2(cmd.clipRect.x, cmd.clipRect.y));
+          hi = glm::min(hi, Vector2(cmd.clipRect.x + cmd.clipRect.z, cmd.clipRect.y + cmd.clipRect.w));
+        }
+        const int x0 = std::max(0, static_cast<int>(std::ceil(lo.x * scale)) + kHiddenMargin);
+        const int y0 = std::max(0, static_cast<int>(std::ceil(lo.y * scale)) + kHiddenMargin);
+        const int x1 = std::min(pictureWidth, static_cast<int>(std::floor(hi.x * scale)) - kHiddenMargin);
+        const int y1 = std::min(pictureHeight, static_cast<int>(std::floor(hi.y * scale)) - kHiddenMargin);
+        if (x1 <= x0 || y1 <= y0) continue;
+        out.push_back({x0, y0, x1 - x0, y1 - y0});
+        if (out.size() == kMaxHiddenRects) return out;
+        i += 3;  // the pair's second triangle is done with it
+      }
+    }
+  }
+  return out;
 }
 
 const Mesh* PosedOrSourceMesh(const Renderer& renderer) {

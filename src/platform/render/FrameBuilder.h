@@ -96,6 +96,10 @@ struct CameraPass {
   std::vector<DrawItem> blended;
   int culled = 0;      // out of the frustum
   int roomCulled = 0;  // on the other side of a room's walls, seen through none of its openings
+  // Set by the caller before BuildPass: rectangles of the target's pixels that opaque screen UI
+  // will hide. What projects wholly inside one of them is left out.
+  std::vector<PixelRect> hidden;
+  int hiddenCulled = 0;  // wholly under opaque UI
 };
 
 // What a camera can see past a room's walls this frame: the room's box, whether the camera is in
@@ -122,6 +126,7 @@ struct ShadowPlan {
 };
 
 struct UiDrawList;
+struct UiDrawCommand;
 
 // Where the screen-space UI hides everything drawn before it: an untextured, fully opaque quad over
 // the whole screen (a fade at black, a solid menu background). Nothing under it can show, so the
@@ -173,7 +178,8 @@ class FrameBuilder {
   static bool SeenPastRooms(const std::vector<RoomView>& rooms, const Bounds& box, const Vector3& cameraPos,
                             const Matrix4& viewProj);
 
-  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels.
+  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` pixels (all but
+  // `pass.hidden`, which it reads).
   // `fitToTarget`: the camera's own maths sizes itself by the screen; a screen camera drawn into a
   // surface of another size (a test's framebuffer) is given the aspect of that surface instead.
   static void BuildPass(const Camera& camera, const RenderWorld& scene, const RenderSettings& settings,
@@ -188,6 +194,23 @@ class FrameBuilder {
   // triangles as a cover, but all six corners of one colour with alpha above 0 and below 1.
   static ScreenVeil FindScreenVeil(const std::vector<const UiDrawList*>& lists, int width, int height,
                                    const ScreenCover& cover);
+
+  // Answers whether the texels a UI command's quad shows (its texture, between two corners of
+  // texture coordinates) are all opaque.
+  using SolidTexels = bool (*)(void* context, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax);
+  // The pixels of a picture drawn at `scale` times the screen's size and stretched over it (1: the
+  // screen itself) that opaque screen-space UI will hide: for each pair of triangles in `lists` that tiles an
+  // axis-aligned rectangle at least `kMinHiddenSide` screen pixels on each side, at full alpha on
+  // every corner and untextured or over solid texels, that rectangle (within its clip) in the
+  // picture's pixels, less `kHiddenMargin` pixels on each side so that the stretch, which reads a
+  // picture pixel's neighbours, never brings one of them out from under the UI. At most
+  // `kMaxHiddenRects`, the first found.
+  static constexpr int kMinHiddenSide = 48;
+  static constexpr int kHiddenMargin = 2;
+  static constexpr size_t kMaxHiddenRects = 16;
+  static std::vector<PixelRect> HiddenPictureRects(const std::vector<const UiDrawList*>& lists, float scale,
+                                                   int pictureWidth, int pictureHeight, SolidTexels solid,
+                                                   void* context);
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class SdlBackend final : public Backend {
   const gl::FrameStats& LastStats() const;
   // See GlRenderer::SetVeilMixing (tests compare the two ways).
   void SetVeilMixing(bool on);
+  // See GlRenderer::SetHiddenMasking.
+  void SetHiddenMasking(bool on);
 
  private:
   struct Impl;

@@ -347,4 +347,56 @@ TEST(FrameBuilderVeil, TheLastVeilCountsAndOneUnderACoverDoesNot) {
   EXPECT_EQ(veil.list, 1u);
 }
 
+TEST(FrameBuilderHidden, OpaqueRectanglesOfUiMaskTheirPictureLessAMarginForTheStretch) {
+  struct Case {
+    const char* what;
+    QuadSpec quad;
+    bool solidTexels;
+    int hides;        // 0 or 1 rectangle
+    PixelRect rect;   // in a picture of half the screen's size
+  };
+  // A panel from (400, 200) to (800, 500) on the screen is (200, 100) to (400, 250) in the picture;
+  // two picture pixels come off each side.
+  const PixelRect panel{202, 102, 196, 146};
+  const Case cases[] = {
+      {"an opaque panel", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500}, false, 1, panel},
+      {"split along the other diagonal", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .order = {0, 1, 3, 1, 2, 3}},
+       false, 1, panel},
+      {"see-through", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .alpha = 0.9f}, false, 0, {}},
+      {"one corner see-through", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .lastCornerAlpha = 0.5f}, false, 0, {}},
+      {"over solid texels", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .textured = true}, true, 1, panel},
+      {"over see-through texels", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .textured = true}, false, 0, {}},
+      {"clipped", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .clip = {500, 0, 1000, 720}}, false,
+       1, {252, 102, 146, 146}},
+      {"clipped away", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .clip = {900, 0, 100, 720}}, false, 0, {}},
+      {"too small to bother", {.x0 = 400, .y0 = 200, .x1 = 440, .y1 = 500}, false, 0, {}},
+      {"over the screen's edge", {.x0 = -100, .y0 = -50, .x1 = 300, .y1 = 200}, false, 1, {0, 0, 148, 98}},
+      {"two triangles that leave a corner", {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500, .order = {0, 1, 2, 1, 2, 3}},
+       false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    UiDrawList list;
+    AddQuad(list, c.quad);
+    bool solid = c.solidTexels;
+    const auto answer = [](void* context, const UiDrawCommand&, Vector2, Vector2) { return *static_cast<bool*>(context); };
+    const auto hidden = FrameBuilder::HiddenPictureRects({&list}, 0.5f, 640, 360, answer, &solid);
+    ASSERT_EQ(hidden.size(), static_cast<size_t>(c.hides)) << c.what;
+    if (c.hides) {
+      EXPECT_EQ(hidden[0].x, c.rect.x) << c.what;
+      EXPECT_EQ(hidden[0].y, c.rect.y) << c.what;
+      EXPECT_EQ(hidden[0].width, c.rect.width) << c.what;
+      EXPECT_EQ(hidden[0].height, c.rect.height) << c.what;
+    }
+  }
+
+  // World-space canvases hide nothing of the screen; many panels give at most the cap.
+  UiDrawList world, many;
+  world.worldSpace = true;
+  AddQuad(world, {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500});
+  for (int i = 0; i < 40; ++i) AddQuad(many, {.x0 = 20.0f * i, .y0 = 0, .x1 = 20.0f * i + 100, .y1 = 100});
+  EXPECT_TRUE(FrameBuilder::HiddenPictureRects({&world}, 0.5f, 640, 360, nullptr, nullptr).empty());
+  EXPECT_EQ(FrameBuilder::HiddenPictureRects({&many}, 0.5f, 640, 360, nullptr, nullptr).size(),
+            FrameBuilder::kMaxHiddenRects);
+}
+
 }  // namespace

@@ -360,6 +360,50 @@ TEST_F(OffscreenRender, AtARenderScaleTheWorldIsDrawnSmallerAndStretchedWhileThe
   engine::SetRenderScale(0);
 }
 
+TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAndTheFrameIsTheSame) {
+  AddCamera({0.1f, 0.1f, 0.1f, 1});
+  FlatWhiteLight();
+  // A wall behind everything, so that the picture under the window's edges is not the clear colour.
+  GameObject* wall = AddMesh("Wall", "quad", "#ff0000", {0, 0, 2}, {20, 20, 1});
+  AddMesh("Green", "sphere", "#00ff00", {1, 0, 0});
+  AddMesh("Across", "box", "#0000ff", {-3.85f, 0, 0}, {0.6f, 0.6f, 0.6f});  // over the window's left edge
+  auto quad = [](UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
+    const auto base = static_cast<uint32_t>(l.vertices.size());
+    l.vertices.insert(l.vertices.end(),
+                      {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
+    l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
+    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  UiDrawList ui;
+  quad(ui, 100, 40, 221, 141, {1, 0.9f, 0.7f, 1});     // a window over the box's middle
+  quad(ui, 20, 20, 90, 160, {0.2f, 0.3f, 0.8f, 0.5f});  // a see-through panel hides nothing
+  engine::SetRenderScale(0.5f);
+  // A frame without the wall first: what the stretch leaves out keeps it, and any of it outside
+  // the window would show.
+  wall->SetActive(false);
+  Step();
+  RenderFrame(false);
+  wall->SetActive(true);
+  std::vector<uint8_t> frames[2];
+  for (int masked = 1; masked >= 0; --masked) {
+    backend.SetHiddenMasking(masked == 1);
+    UiRenderQueue::Clear();
+    UiRenderQueue::Submit(&ui);
+    RenderFrame(false);
+    UiRenderQueue::Clear();
+    EXPECT_EQ(backend.LastStats().hidden, masked) << "rectangles under opaque UI";
+    EXPECT_EQ(backend.LastStats().hiddenCulled, masked) << "only the sphere is wholly under the window";
+    frames[masked] = pixels;
+  }
+  backend.SetHiddenMasking(true);
+  engine::SetRenderScale(0);
+  ASSERT_EQ(frames[0].size(), frames[1].size());
+  size_t differing = 0;
+  for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+  EXPECT_EQ(differing, 0u) << "the stretch never brings out what lies under the window";
+  EXPECT_TRUE(ColorNear(At(160, 90), {255, 230, 178}, 2));
+}
+
 TEST_F(OffscreenRender, WorldSpaceUiIsPlacedByItsCanvasMatrixAndHiddenBehindObjects) {
   AddCamera({0, 0, 0, 1});
   FlatWhiteLight();

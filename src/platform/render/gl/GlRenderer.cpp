@@ -81,6 +81,7 @@ bool GlRenderer::Init(std::string& error) {
   if (!stretch_) return false;
   glUseProgram(stretch_);
   glUniform1i(glGetUniformLocation(stretch_, "uPicture"), 0);
+  stretchRects_ = glGetUniformLocation(stretch_, "uRects");
   depth_.model = glGetUniformLocation(depth_.id, "uModel");
   depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
   outline_.model = glGetUniformLocation(outline_.id, "uModel");
@@ -258,6 +259,14 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
       screenCameras && (sceneWidth < width || sceneHeight < height) && EnsureSceneTarget(sceneWidth, sceneHeight);
   stats_.sceneWidth = scaled ? sceneWidth : width;
   stats_.sceneHeight = scaled ? sceneHeight : height;
+  // What opaque UI will hide of the screen's cameras' picture: what lies wholly under it is not
+  // drawn, and the largest of it is not stretched.
+  hiddenRects_.clear();
+  if (screenCameras && maskHidden_) {
+    hiddenRects_ = FrameBuilder::HiddenPictureRects(lists, scaled ? scale : 1.0f, scaled ? sceneWidth : width,
+                                                    scaled ? sceneHeight : height, &GlRenderer::SolidTexels, this);
+  }
+  stats_.hidden = static_cast<int>(hiddenRects_.size());
   if (scaled) {
     // What no camera's viewport covers stays black, as on the screen.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
@@ -391,6 +400,32 @@ uint32_t GlRenderer::OverlayFramebuffer(uint32_t framebuffer, int width, int hei
 }
 
 void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
+  // The whole picture, or around the largest rectangle that opaque UI will cover anyway: the bands
+  // below, above, left and right of it, on whole screen pixels.
+  std::vector<Vector4> rects;
+  const PixelRect* largest = nullptr;
+  for (const PixelRect& r : hiddenRects_) {
+    if (!largest || r.width * r.height > largest->width * largest->height) largest = &r;
+  }
+  if (largest) {
+    const auto edge = [](int picture, int pictureSize, int screenSize, bool low) {
+      const double at = static_cast<double>(picture) * screenSize / pictureSize;
+      return static_cast<float>(low ? std::ceil(at) : std::floor(at)) / static_cast<float>(screenSize);
+    };
+    const float x0 = edge(largest->x, sceneWidth_, width, true);
+    const float y0 = edge(largest->y, sceneHeight_, height, true);
+    const float x1 = edge(largest->x + largest->width, sceneWidth_, width, false);
+    const float y1 = edge(largest->y + largest->height, sceneHeight_, height, false);
+    if (x0 < x1 && y0 < y1) {
+      for (const Vector4& band : {Vector4(0, 0, 1, y0), Vector4(0, y1, 1, 1), Vector4(0, y0, x0, y1),
+                                  Vector4(x1, y0, 1, y1)}) {
+        if (band.x < band.z && band.y < band.w) rects.push_back(band);
+      }
+    } else {
+      largest = nullptr;
+    }
+  }
+  if (!largest) rects = {Vector4(0, 0, 1, 1)};
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -398,10 +433,11 @@ void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(stretch_);
+  glUniform4fv(stretchRects_, static_cast<GLsizei>(rects.size()), glm::value_ptr(rects[0]));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * rects.size()));
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   ++stats_.drawCalls;
@@ -471,10 +507,13 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
     return Vector3(glm::mix(Vector3(c.r, c.g, c.b), Vector3(pass.veil), pass.veil.a));
   };
   const bool fitToTarget = !camera.targetTexture && (Screen::Width() != mainWidth || Screen::Height() != mainHeight);
+  pass.hidden.clear();
+  if (!camera.targetTexture) pass.hidden = hiddenRects_;
   FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
                           fitToTarget, shadow_.on, pass);
   pass.stamp = ++passStamp_;
   stats_.culled += pass.culled + pass.roomCulled;
+  stats_.hiddenCulled += pass.hiddenCulled;
   const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.width, h = pass.viewport.height;
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);

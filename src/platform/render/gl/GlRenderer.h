@@ -37,6 +37,8 @@ struct FrameStats {
   bool veiled = false;   // a see-through screen veil was mixed into what lies under it, not blended
   int sceneWidth = 0;    // the size the screen's cameras drew at (below the screen's at a render scale)
   int sceneHeight = 0;
+  int hidden = 0;        // rectangles of the screen's cameras' picture under opaque UI
+  int hiddenCulled = 0;  // renderers left out as wholly under them
 };
 
 class GlRenderer {
@@ -53,6 +55,8 @@ class GlRenderer {
   const FrameStats& LastStats() const { return stats_; }
   // Whether a screen veil is mixed into the surfaces under it (the default) or drawn as a quad.
   void SetVeilMixing(bool on) { mixVeils_ = on; }
+  // Whether what opaque UI hides of the world is left undrawn (the default).
+  void SetHiddenMasking(bool on) { maskHidden_ = on; }
 
  private:
   struct SurfaceProgram {
@@ -122,6 +126,7 @@ class GlRenderer {
     int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1, veil = -1;
   } sky_;
   uint32_t stretch_ = 0;
+  int stretchRects_ = -1;
   uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   // The screen's colour with no depth behind it, for the stretch and the screen UI at a render
@@ -145,6 +150,10 @@ class GlRenderer {
   ShadowPlan shadow_;
 
   bool mixVeils_ = true;
+  bool maskHidden_ = true;
+  // This frame's picture rectangles under opaque UI (FrameBuilder::HiddenPictureRects).
+  std::vector<PixelRect> hiddenRects_;
+  static bool SolidTexels(void* self, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax);
   // The veil what is drawn now lies under (alpha 0: none); sprites and the sky take it as they are set up.
   Vector4 veil_{0};
   uint64_t passStamp_ = 0;

@@ -345,17 +345,20 @@ void main() {
 }
 )";
 
-// Two triangles over the viewport, not one larger one: the software rasteriser stretches a picture
-// on its fast path only over a rectangle, and only for a plain texture read. The picture's corner
-// is (0, 0), its far corner (1, 1).
+// Rectangles of the picture stretched over the same part of the viewport, each as two triangles,
+// not one larger one: the software rasteriser stretches a picture on its fast path only over
+// rectangles, and only for a plain texture read. The picture's corner is (0, 0), its far corner
+// (1, 1); a rectangle is (min x, min y, max x, max y) in those units.
 const char* const kStretchVertex = R"(#version 330 core
+uniform vec4 uRects[4];
 out vec2 vUv;
 void main() {
-  // Vertices 0 1 2 and 3 4 5: (0, 0) (1, 0) (1, 1) and (0, 0) (1, 1) (0, 1).
-  int i = gl_VertexID;
+  // Vertices 0 1 2 and 3 4 5 of each rectangle: (0, 0) (1, 0) (1, 1) and (0, 0) (1, 1) (0, 1).
+  int i = gl_VertexID % 6;
   vec2 corner = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
-  vUv = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  vec4 r = uRects[gl_VertexID / 6];
+  vUv = mix(r.xy, r.zw, corner);
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

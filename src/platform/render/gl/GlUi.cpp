@@ -58,6 +58,10 @@ int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvM
   return count(t.seeThrough) == 0 ? kSolid : 0;
 }
 
+bool GlRenderer::SolidTexels(void* self, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax) {
+  return (static_cast<GlRenderer*>(self)->TexelsUnder(command.texture, uvMin, uvMax) & 1) != 0;
+}
+
 GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const Matrix4& matrix) {
   SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0) | (veil_.a > 0 ? 4 : 0)];
   glUseProgram(p.id);
