@@ -425,12 +425,12 @@ ScreenVeil FrameBuilder::FindScreenVeil(const std::vector<const UiDrawList*>& li
   return {true, at->first, at->second, list.vertices[list.indices[at->second]].color};
 }
 
-std::vector<PixelRect> FrameBuilder::HiddenPictureRects(const std::vector<const UiDrawList*>& lists, float scale,
-                                                        int pictureWidth, int pictureHeight, SolidTexels solid,
-                                                        void* context) {
-  std::vector<PixelRect> out;
+std::vector<FrameBuilder::OpaqueUiRect> FrameBuilder::OpaqueUiRects(const std::vector<const UiDrawList*>& lists,
+                                                                    SolidTexels solid, void* context) {
+  std::vector<OpaqueUiRect> out;
   const float side = static_cast<float>(kMinHiddenSide);
-  for (const UiDrawList* list : lists) {
+  for (size_t at = 0; at < lists.size(); ++at) {
+    const UiDrawList* list = lists[at];
     if (!list || list->worldSpace) continue;
     const size_t indexCount = list->indices.size();
     const size_t vertexCount = list->vertices.size();
@@ -460,18 +460,43 @@ std::vector<PixelRect> FrameBuilder::HiddenPictureRects(const std::vector<const 
           lo = glm::max(lo, Vector2(cmd.clipRect.x, cmd.clipRect.y));
           hi = glm::min(hi, Vector2(cmd.clipRect.x + cmd.clipRect.z, cmd.clipRect.y + cmd.clipRect.w));
         }
-        const int x0 = std::max(0, static_cast<int>(std::ceil(lo.x * scale)) + kHiddenMargin);
-        const int y0 = std::max(0, static_cast<int>(std::ceil(lo.y * scale)) + kHiddenMargin);
-        const int x1 = std::min(pictureWidth, static_cast<int>(std::floor(hi.x * scale)) - kHiddenMargin);
-        const int y1 = std::min(pictureHeight, static_cast<int>(std::floor(hi.y * scale)) - kHiddenMargin);
-        if (x1 <= x0 || y1 <= y0) continue;
-        out.push_back({x0, y0, x1 - x0, y1 - y0});
-        if (out.size() == kMaxHiddenRects) return out;
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        out.push_back({Vector4(lo, hi), at, i});
         i += 3;  // the pair's second triangle is done with it
       }
     }
   }
+  if (out.size() > kMaxHiddenRects) {
+    const auto area = [](const OpaqueUiRect& r) { return (r.box.z - r.box.x) * (r.box.w - r.box.y); };
+    std::stable_sort(out.begin(), out.end(), [&](const OpaqueUiRect& a, const OpaqueUiRect& b) { return area(a) > area(b); });
+    out.resize(kMaxHiddenRects);
+    std::sort(out.begin(), out.end(), [](const OpaqueUiRect& a, const OpaqueUiRect& b) {
+      return a.list != b.list ? a.list < b.list : a.index < b.index;
+    });
+  }
   return out;
+}
+
+std::vector<PixelRect> FrameBuilder::HiddenPictureRects(const std::vector<OpaqueUiRect>& opaque, float scale,
+                                                        int pictureWidth, int pictureHeight) {
+  std::vector<PixelRect> out;
+  for (const OpaqueUiRect& r : opaque) {
+    const int x0 = std::max(0, static_cast<int>(std::ceil(r.box.x * scale)) + kHiddenMargin);
+    const int y0 = std::max(0, static_cast<int>(std::ceil(r.box.y * scale)) + kHiddenMargin);
+    const int x1 = std::min(pictureWidth, static_cast<int>(std::floor(r.box.z * scale)) - kHiddenMargin);
+    const int y1 = std::min(pictureHeight, static_cast<int>(std::floor(r.box.w * scale)) - kHiddenMargin);
+    if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return out;
+}
+
+bool FrameBuilder::HiddenByLaterUi(const std::vector<OpaqueUiRect>& opaque, const Vector4& box, size_t list,
+                                   uint32_t index) {
+  for (const OpaqueUiRect& r : opaque) {
+    if (r.list < list || (r.list == list && r.index <= index)) continue;
+    if (box.x >= r.box.x && box.y >= r.box.y && box.z <= r.box.z && box.w <= r.box.w) return true;
+  }
+  return false;
 }
 
 const Mesh* PosedOrSourceMesh(const Renderer& renderer) {

@@ -198,19 +198,33 @@ class FrameBuilder {
   // Answers whether the texels a UI command's quad shows (its texture, between two corners of
   // texture coordinates) are all opaque.
   using SolidTexels = bool (*)(void* context, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax);
-  // The pixels of a picture drawn at `scale` times the screen's size and stretched over it (1: the
-  // screen itself) that opaque screen-space UI will hide: for each pair of triangles in `lists` that tiles an
-  // axis-aligned rectangle at least `kMinHiddenSide` screen pixels on each side, at full alpha on
-  // every corner and untextured or over solid texels, that rectangle (within its clip) in the
-  // picture's pixels, less `kHiddenMargin` pixels on each side so that the stretch, which reads a
-  // picture pixel's neighbours, never brings one of them out from under the UI. At most
-  // `kMaxHiddenRects`, the first found.
+  // A rectangle of the screen that opaque screen-space UI paints over: canvas pixels (min x, min y,
+  // max x, max y) and where its two triangles are drawn (the list's place in the drawing order, the
+  // first of their indices).
+  struct OpaqueUiRect {
+    Vector4 box;
+    size_t list = 0;
+    uint32_t index = 0;
+  };
+  // Each pair of triangles in `lists` that tiles an axis-aligned rectangle at least
+  // `kMinHiddenSide` screen pixels on each side, at full alpha on every corner and untextured or
+  // over solid texels, as that rectangle within its clip; in drawing order, and the
+  // `kMaxHiddenRects` largest when there are more.
   static constexpr int kMinHiddenSide = 48;
-  static constexpr int kHiddenMargin = 2;
   static constexpr size_t kMaxHiddenRects = 16;
-  static std::vector<PixelRect> HiddenPictureRects(const std::vector<const UiDrawList*>& lists, float scale,
-                                                   int pictureWidth, int pictureHeight, SolidTexels solid,
-                                                   void* context);
+  static std::vector<OpaqueUiRect> OpaqueUiRects(const std::vector<const UiDrawList*>& lists, SolidTexels solid,
+                                                 void* context);
+  // The pixels of a picture drawn at `scale` times the screen's size and stretched over it (1: the
+  // screen itself) that `opaque` will hide, less `kHiddenMargin` pixels on each side so that the
+  // stretch, which reads a picture pixel's neighbours, never brings one of them out from under the
+  // UI.
+  static constexpr int kHiddenMargin = 2;
+  static std::vector<PixelRect> HiddenPictureRects(const std::vector<OpaqueUiRect>& opaque, float scale,
+                                                   int pictureWidth, int pictureHeight);
+  // Whether a UI triangle with screen box `box` (as above), drawn at `list`, `index`, lies wholly
+  // under one of `opaque` drawn after it.
+  static bool HiddenByLaterUi(const std::vector<OpaqueUiRect>& opaque, const Vector4& box, size_t list,
+                              uint32_t index);
 };
 
 }  // namespace engine

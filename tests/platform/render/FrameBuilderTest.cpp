@@ -379,7 +379,8 @@ TEST(FrameBuilderHidden, OpaqueRectanglesOfUiMaskTheirPictureLessAMarginForTheSt
     AddQuad(list, c.quad);
     bool solid = c.solidTexels;
     const auto answer = [](void* context, const UiDrawCommand&, Vector2, Vector2) { return *static_cast<bool*>(context); };
-    const auto hidden = FrameBuilder::HiddenPictureRects({&list}, 0.5f, 640, 360, answer, &solid);
+    const auto hidden =
+        FrameBuilder::HiddenPictureRects(FrameBuilder::OpaqueUiRects({&list}, answer, &solid), 0.5f, 640, 360);
     ASSERT_EQ(hidden.size(), static_cast<size_t>(c.hides)) << c.what;
     if (c.hides) {
       EXPECT_EQ(hidden[0].x, c.rect.x) << c.what;
@@ -394,9 +395,40 @@ TEST(FrameBuilderHidden, OpaqueRectanglesOfUiMaskTheirPictureLessAMarginForTheSt
   world.worldSpace = true;
   AddQuad(world, {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500});
   for (int i = 0; i < 40; ++i) AddQuad(many, {.x0 = 20.0f * i, .y0 = 0, .x1 = 20.0f * i + 100, .y1 = 100});
-  EXPECT_TRUE(FrameBuilder::HiddenPictureRects({&world}, 0.5f, 640, 360, nullptr, nullptr).empty());
-  EXPECT_EQ(FrameBuilder::HiddenPictureRects({&many}, 0.5f, 640, 360, nullptr, nullptr).size(),
-            FrameBuilder::kMaxHiddenRects);
+  EXPECT_TRUE(FrameBuilder::OpaqueUiRects({&world}, nullptr, nullptr).empty());
+  EXPECT_EQ(FrameBuilder::OpaqueUiRects({&many}, nullptr, nullptr).size(), FrameBuilder::kMaxHiddenRects);
+}
+
+TEST(FrameBuilderHidden, UiIsHiddenOnlyWhollyUnderOpaqueUiDrawnAfterItAndManyPanelsKeepTheLargest) {
+  UiDrawList under, window;
+  AddQuad(window, {.x0 = 400, .y0 = 200, .x1 = 800, .y1 = 500});
+  const auto opaque = FrameBuilder::OpaqueUiRects({&under, &window}, nullptr, nullptr);
+  ASSERT_EQ(opaque.size(), 1u);
+  struct Case {
+    const char* what;
+    Vector4 box;
+    size_t list;
+    uint32_t index;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"inside, in an earlier list", {420, 220, 780, 480}, 0, 30, true},
+      {"inside, earlier in the same list", {420, 220, 780, 480}, 1, 0, false},  // the window itself
+      {"inside, drawn after the window", {420, 220, 780, 480}, 1, 6, false},
+      {"on the window's edges exactly", {400, 200, 800, 500}, 0, 0, true},
+      {"over an edge", {390, 220, 780, 480}, 0, 0, false},
+      {"beside it", {0, 0, 100, 100}, 0, 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameBuilder::HiddenByLaterUi(opaque, c.box, c.list, c.index), c.hidden) << c.what;
+
+  // Past the cap the largest stay, in drawing order: a late big window is not lost to small panels.
+  UiDrawList many;
+  for (int i = 0; i < 30; ++i) AddQuad(many, {.x0 = 20.0f * i, .y0 = 0, .x1 = 20.0f * i + 60, .y1 = 60});
+  AddQuad(many, {.x0 = 300, .y0 = 100, .x1 = 900, .y1 = 600});
+  const auto kept = FrameBuilder::OpaqueUiRects({&many}, nullptr, nullptr);
+  ASSERT_EQ(kept.size(), FrameBuilder::kMaxHiddenRects);
+  EXPECT_EQ(kept.back().box, Vector4(300, 100, 900, 600));
+  for (size_t i = 1; i < kept.size(); ++i) EXPECT_LT(kept[i - 1].index, kept[i].index);
 }
 
 }  // namespace

@@ -375,7 +375,10 @@ TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAnd
     l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
   UiDrawList ui;
+  quad(ui, 104, 36, 225, 137, {0, 0, 0, 0.4f});        // the window's shadow, nearly all under it
+  quad(ui, 110, 50, 200, 130, {0, 1, 1, 0.5f});        // wholly under it
   quad(ui, 100, 40, 221, 141, {1, 0.9f, 0.7f, 1});     // a window over the box's middle
+  quad(ui, 140, 60, 180, 80, {0.2f, 0.6f, 0.2f, 1});   // a button on the window
   quad(ui, 20, 20, 90, 160, {0.2f, 0.3f, 0.8f, 0.5f});  // a see-through panel hides nothing
   engine::SetRenderScale(0.5f);
   // A frame without the wall first: what the stretch leaves out keeps it, and any of it outside
@@ -393,6 +396,7 @@ TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAnd
     UiRenderQueue::Clear();
     EXPECT_EQ(backend.LastStats().hidden, masked) << "rectangles under opaque UI";
     EXPECT_EQ(backend.LastStats().hiddenCulled, masked) << "only the sphere is wholly under the window";
+    EXPECT_EQ(backend.LastStats().uiHidden, 2 * masked) << "only the panel wholly under the window";
     frames[masked] = pixels;
   }
   backend.SetHiddenMasking(true);
@@ -401,7 +405,8 @@ TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAnd
   size_t differing = 0;
   for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
   EXPECT_EQ(differing, 0u) << "the stretch never brings out what lies under the window";
-  EXPECT_TRUE(ColorNear(At(160, 90), {255, 230, 178}, 2));
+  EXPECT_TRUE(ColorNear(At(160, 100), {255, 230, 178}, 2));
+  EXPECT_TRUE(ColorNear(At(160, 70), {51, 153, 51}, 2)) << "the button on the window is drawn";
 }
 
 TEST_F(OffscreenRender, WorldSpaceUiIsPlacedByItsCanvasMatrixAndHiddenBehindObjects) {

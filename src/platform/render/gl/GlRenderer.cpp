@@ -259,12 +259,14 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
       screenCameras && (sceneWidth < width || sceneHeight < height) && EnsureSceneTarget(sceneWidth, sceneHeight);
   stats_.sceneWidth = scaled ? sceneWidth : width;
   stats_.sceneHeight = scaled ? sceneHeight : height;
-  // What opaque UI will hide of the screen's cameras' picture: what lies wholly under it is not
-  // drawn, and the largest of it is not stretched.
+  // What opaque UI will hide: of the screen's cameras' picture, what lies wholly under it is not
+  // drawn and the largest piece is not stretched; of the UI itself, what a later piece covers.
+  opaqueUi_.clear();
   hiddenRects_.clear();
-  if (screenCameras && maskHidden_) {
-    hiddenRects_ = FrameBuilder::HiddenPictureRects(lists, scaled ? scale : 1.0f, scaled ? sceneWidth : width,
-                                                    scaled ? sceneHeight : height, &GlRenderer::SolidTexels, this);
+  if (maskHidden_ && !lists.empty()) opaqueUi_ = FrameBuilder::OpaqueUiRects(lists, &GlRenderer::SolidTexels, this);
+  if (screenCameras) {
+    hiddenRects_ = FrameBuilder::HiddenPictureRects(opaqueUi_, scaled ? scale : 1.0f, scaled ? sceneWidth : width,
+                                                    scaled ? sceneHeight : height);
   }
   stats_.hidden = static_cast<int>(hiddenRects_.size());
   if (scaled) {
@@ -311,6 +313,7 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const int viewport[4] = {0, 0, width, height};
     for (size_t i = cover.found ? cover.list : 0; i < lists.size(); ++i) {
+      uiListAt_ = i;
       const uint32_t from = cover.found && i == cover.list ? cover.firstIndex : 0;
       if (veil.found && i == veil.list) {
         // Under the veil, mixed with it; the veil's own two triangles left out; over it, as they are.
@@ -321,6 +324,7 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
         DrawUiList(*lists[i], pixels, viewport, from);
       }
     }
+    uiListAt_ = kNoUiList;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

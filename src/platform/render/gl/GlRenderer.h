@@ -39,6 +39,7 @@ struct FrameStats {
   int sceneHeight = 0;
   int hidden = 0;        // rectangles of the screen's cameras' picture under opaque UI
   int hiddenCulled = 0;  // renderers left out as wholly under them
+  int uiHidden = 0;      // UI triangles left out as wholly under a later opaque piece of UI
 };
 
 class GlRenderer {
@@ -153,6 +154,11 @@ class GlRenderer {
   bool maskHidden_ = true;
   // This frame's picture rectangles under opaque UI (FrameBuilder::HiddenPictureRects).
   std::vector<PixelRect> hiddenRects_;
+  // This frame's opaque screen UI (FrameBuilder::OpaqueUiRects), and the place in the drawing order
+  // of the screen-space list being drawn (none for a world-space one).
+  std::vector<FrameBuilder::OpaqueUiRect> opaqueUi_;
+  static constexpr size_t kNoUiList = static_cast<size_t>(-1);
+  size_t uiListAt_ = kNoUiList;
   static bool SolidTexels(void* self, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax);
   // The veil what is drawn now lies under (alpha 0: none); sprites and the sky take it as they are set up.
   Vector4 veil_{0};

@@ -70,6 +70,10 @@ GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const
   return p;
 }
 
+namespace {
+constexpr int kHidden = 4;  // a run of triangles that is not drawn
+}  // namespace
+
 void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex,
                             uint32_t toIndex) {
   if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
@@ -115,8 +119,9 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
     // for both on every pixel, and most of a UI is solid: the middle of a nine-sliced panel reads
     // plain white texels, a background has no texture. Runs of alike triangles keep their order,
     // so overlaps within a command still paint right.
+    // A triangle wholly under a later opaque piece of UI is not drawn at all.
     auto kind = [&](uint32_t first) {
-      Vector2 lo(1e30f), hi(-1e30f);
+      Vector2 lo(1e30f), hi(-1e30f), at(1e30f), to(-1e30f);
       bool solidColour = true;
       for (uint32_t k = 0; k < 3; ++k) {
         const uint32_t v = list.indices[first + k];
@@ -124,7 +129,11 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
         solidColour = solidColour && list.vertices[v].color.a >= 1.0f;
         lo = glm::min(lo, list.vertices[v].uv);
         hi = glm::max(hi, list.vertices[v].uv);
+        at = glm::min(at, list.vertices[v].position);
+        to = glm::max(to, list.vertices[v].position);
       }
+      if (uiListAt_ != kNoUiList && FrameBuilder::HiddenByLaterUi(opaqueUi_, Vector4(at, to), uiListAt_, first))
+        return kHidden;
       const int texels = textured ? TexelsUnder(cmd.texture, lo, hi) : 3;
       const bool blend = !solidColour || !(texels & 1);
       const bool sample = !(texels & 2);
@@ -136,6 +145,12 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
     for (uint32_t i = runStart + 3; i <= end; i += 3) {
       const int next = i < end ? kind(i) : -1;
       if (next == runKind) continue;
+      if (runKind == kHidden) {
+        stats_.uiHidden += static_cast<int>(i - runStart) / 3;
+        runStart = i;
+        runKind = next;
+        continue;
+      }
       const bool blend = runKind & 1;
       if (blend != blending) {
         blending = blend;
