@@ -23,6 +23,15 @@ namespace {
 
 class OffscreenRender : public bctest::RenderFixture {};
 
+// One untextured quad in its own command, added to what the list holds.
+void AddQuad(UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
+  const auto base = static_cast<uint32_t>(l.vertices.size());
+  l.vertices.insert(l.vertices.end(),
+                    {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
+  l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
+  l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 TEST_F(OffscreenRender, MeshesShowTheirMaterialColoursOverTheClearColour) {
   AddCamera({0.2f, 0.4f, 0.6f, 1});
   FlatWhiteLight();
@@ -261,18 +270,11 @@ TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {
   ps->startColor = Color::Yellow();
   ps->Emit(3);
 
-  auto quad = [](UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
-    const auto base = static_cast<uint32_t>(l.vertices.size());
-    l.vertices.insert(l.vertices.end(),
-                      {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
-    l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
-    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
   UiDrawList hud, pause;
-  quad(hud, 10, 10, 120, 60, {1, 1, 1, 1});          // a solid panel under the dimmer
-  quad(hud, 60, 30, 200, 90, {0, 0.8f, 0.2f, 0.5f});  // a see-through one
-  quad(pause, 0, 0, kWidth, kHeight, {0.1f, 0.05f, 0.2f, 0.6f});  // the dimmer
-  quad(pause, 220, 100, 300, 160, {1, 0.6f, 0.1f, 1});            // the window over it
+  AddQuad(hud, 10, 10, 120, 60, {1, 1, 1, 1});          // a solid panel under the dimmer
+  AddQuad(hud, 60, 30, 200, 90, {0, 0.8f, 0.2f, 0.5f});  // a see-through one
+  AddQuad(pause, 0, 0, kWidth, kHeight, {0.1f, 0.05f, 0.2f, 0.6f});  // the dimmer
+  AddQuad(pause, 220, 100, 300, 160, {1, 0.6f, 0.1f, 1});            // the window over it
   pause.sortOrder = 1;
 
   // The frame drawn both ways: the largest difference in any channel, and where.
@@ -367,19 +369,12 @@ TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAnd
   GameObject* wall = AddMesh("Wall", "quad", "#ff0000", {0, 0, 2}, {20, 20, 1});
   AddMesh("Green", "sphere", "#00ff00", {1, 0, 0});
   AddMesh("Across", "box", "#0000ff", {-3.85f, 0, 0}, {0.6f, 0.6f, 0.6f});  // over the window's left edge
-  auto quad = [](UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
-    const auto base = static_cast<uint32_t>(l.vertices.size());
-    l.vertices.insert(l.vertices.end(),
-                      {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
-    l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
-    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
   UiDrawList ui;
-  quad(ui, 104, 36, 225, 137, {0, 0, 0, 0.4f});        // the window's shadow, nearly all under it
-  quad(ui, 110, 50, 200, 130, {0, 1, 1, 0.5f});        // wholly under it
-  quad(ui, 100, 40, 221, 141, {1, 0.9f, 0.7f, 1});     // a window over the box's middle
-  quad(ui, 140, 60, 180, 80, {0.2f, 0.6f, 0.2f, 1});   // a button on the window
-  quad(ui, 20, 20, 90, 160, {0.2f, 0.3f, 0.8f, 0.5f});  // a see-through panel hides nothing
+  AddQuad(ui, 104, 36, 225, 137, {0, 0, 0, 0.4f});        // the window's shadow, nearly all under it
+  AddQuad(ui, 110, 50, 200, 130, {0, 1, 1, 0.5f});        // wholly under it
+  AddQuad(ui, 100, 40, 221, 141, {1, 0.9f, 0.7f, 1});     // a window over the box's middle
+  AddQuad(ui, 140, 60, 180, 80, {0.2f, 0.6f, 0.2f, 1});   // a button on the window
+  AddQuad(ui, 20, 20, 90, 160, {0.2f, 0.3f, 0.8f, 0.5f});  // a see-through panel hides nothing
   engine::SetRenderScale(0.5f);
   // A frame without the wall first: what the stretch leaves out keeps it, and any of it outside
   // the window would show.
