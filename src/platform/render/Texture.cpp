@@ -12,6 +12,7 @@ Texture::Texture(const Texture& other)
       filterLinear(other.filterLinear),
       clampEdges(other.clampEdges),
       mipmaps(other.mipmaps),
+      seeThroughPieces(other.seeThroughPieces),
       width_(other.width_),
       height_(other.height_),
       pixels_(other.pixels_) {}

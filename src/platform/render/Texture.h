@@ -41,6 +41,9 @@ class Texture : public Asset {
   bool gpuRendered = false;
   // Found at upload: every pixel is fully opaque, so what shows it need not blend.
   bool gpuOpaque = false;
+  // Set for a glyph atlas: every piece of it a quad shows has see-through texels (a glyph's
+  // anti-aliased edge, the padding around it), so the UI blends it without a look at its pixels.
+  bool seeThroughPieces = false;
 
  private:
   int width_ = 0;

@@ -53,6 +53,7 @@ FontCache& FontCache::Instance() {
 FontCache::FontCache() {
   atlas_ = std::make_shared<Texture>(kFirstAtlasSize, kFirstAtlasSize);
   atlas_->SetName("UiFontAtlas");
+  atlas_->seeThroughPieces = true;
   Reset();
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {

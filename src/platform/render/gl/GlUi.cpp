@@ -16,6 +16,9 @@ namespace engine::gl {
 int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvMin, Vector2 uvMax) {
   constexpr int kSolid = 1, kWhite = 2;
   if (texture->gpuRendered) return kSolid;
+  // Glyphs change the atlas often; tables of it would be rebuilt for every new glyph and answer
+  // "see-through" for every one anyway.
+  if (texture->seeThroughPieces) return 0;
   AlphaTable& t = alphaTables_[texture.get()];
   t.usedFrame = frameNumber_;
   const size_t stride = static_cast<size_t>(texture->Width()) + 1;
