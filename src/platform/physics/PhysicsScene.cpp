@@ -123,7 +123,12 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::EnsureWorld() {
   if (world_) return;
-  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, about 4 MB a
+  // world; a scene here has a few dozen bodies. Past the pools Bullet allocates one by one.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<TriggerAwareDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   pairFilter_ = std::make_unique<PairFilter>();

@@ -4,6 +4,8 @@
 #include "PhysicsFixture.h"
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 
 namespace physics_test {
@@ -174,6 +176,22 @@ TEST_F(PhysicsTest, ShapesRestOnTheFloorAtTheirScaledSize) {
     GameObject* g = world().Find(c.what);
     EXPECT_NEAR(g->GetTransform().Position().y, c.restHeight, 0.02f) << c.what;
     EXPECT_NEAR(g->GetTransform().Position().x, x += 5, 0.01f) << c.what;
+  }
+}
+
+TEST_F(PhysicsTest, MoreRestingContactsThanTheContactPoolHoldsStillHold) {
+  // 400 boxes on the floor and 400 more on top of them: 800 touching pairs, past the 256 contacts
+  // the pools keep ready.
+  Floor();
+  for (int i = 0; i < 400; ++i) {
+    const float x = static_cast<float>(i % 20) * 1.5f - 15, z = static_cast<float>(i / 20) * 1.5f - 15;
+    Body(Box("Low" + std::to_string(i), {x, 0.55f, z}))->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Body(Box("High" + std::to_string(i), {x, 1.65f, z}))->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  }
+  Step(100);
+  for (int i = 0; i < 400; i += 37) {
+    EXPECT_NEAR(world().Find("Low" + std::to_string(i))->GetTransform().Position().y, 0.5f, 0.02f) << i;
+    EXPECT_NEAR(world().Find("High" + std::to_string(i))->GetTransform().Position().y, 1.5f, 0.03f) << i;
   }
 }
 
