@@ -41,6 +41,11 @@ bool RectsMeet(const Vector4& a, const Vector4& b) {
   return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
 }
 
+// Whether rectangle `inner` lies wholly inside `outer` (both min x, min y, max x, max y).
+bool RectHolds(const Vector4& outer, const Vector4& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.z <= outer.z && inner.w <= outer.w;
+}
+
 bool Inside(const Bounds& outer, const Vector3& p) {
   const Vector3 lo = outer.Min(), hi = outer.Max();
   return p.x > lo.x && p.y > lo.y && p.z > lo.z && p.x < hi.x && p.y < hi.y && p.z < hi.z;
@@ -295,9 +300,7 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
     }
     if (!hidden.empty()) {
       const Vector4 s = ScreenRect(pass.viewProj, b.Min(), b.Max());
-      if (std::any_of(hidden.begin(), hidden.end(), [&](const Vector4& h) {
-            return s.x >= h.x && s.y >= h.y && s.z <= h.z && s.w <= h.w;
-          })) {
+      if (std::any_of(hidden.begin(), hidden.end(), [&](const Vector4& h) { return RectHolds(h, s); })) {
         ++pass.hiddenCulled;
         continue;
       }
@@ -337,6 +340,13 @@ void FrameBuilder::BuildPass(const Camera& camera, const RenderWorld& scene, con
 }
 
 namespace {
+
+// One past the last index of `cmd`'s whole triangles within a list of `indexCount` indices (the
+// command starts inside the list).
+uint32_t CommandEnd(const UiDrawCommand& cmd, size_t indexCount) {
+  return cmd.firstIndex +
+         std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+}
 
 // Whether triangles `a` and `b` (three indices each, all within the list's vertices) tile the
 // axis-aligned rectangle from `lo` to `hi`, the box around their corners.
@@ -396,8 +406,7 @@ std::optional<std::pair<size_t, uint32_t>> FindOverScreen(Over kind, const std::
                                   cmd.clipRect.y + cmd.clipRect.w < h))
         continue;
       if (cmd.firstIndex >= indexCount) continue;
-      const uint32_t end = cmd.firstIndex +
-                           std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+      const uint32_t end = CommandEnd(cmd, indexCount);
       // Pairs of neighbouring triangles, the last first.
       for (uint32_t i = end; i >= cmd.firstIndex + 6; i -= 3) {
         const uint32_t* a = &list->indices[i - 6];
@@ -436,8 +445,7 @@ std::vector<FrameBuilder::OpaqueUiRect> FrameBuilder::OpaqueUiRects(const std::v
     const size_t vertexCount = list->vertices.size();
     for (const UiDrawCommand& cmd : list->commands) {
       if (cmd.firstIndex >= indexCount) continue;
-      const uint32_t end = cmd.firstIndex +
-                           std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
+      const uint32_t end = CommandEnd(cmd, indexCount);
       for (uint32_t i = cmd.firstIndex; i + 6 <= end; i += 3) {
         const uint32_t* a = &list->indices[i];
         Vector2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
@@ -468,7 +476,8 @@ std::vector<FrameBuilder::OpaqueUiRect> FrameBuilder::OpaqueUiRects(const std::v
   }
   if (out.size() > kMaxHiddenRects) {
     const auto area = [](const OpaqueUiRect& r) { return (r.box.z - r.box.x) * (r.box.w - r.box.y); };
-    std::stable_sort(out.begin(), out.end(), [&](const OpaqueUiRect& a, const OpaqueUiRect& b) { return area(a) > area(b); });
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const OpaqueUiRect& a, const OpaqueUiRect& b) { return area(a) > area(b); });
     out.resize(kMaxHiddenRects);
     std::sort(out.begin(), out.end(), [](const OpaqueUiRect& a, const OpaqueUiRect& b) {
       return a.list != b.list ? a.list < b.list : a.index < b.index;
@@ -494,7 +503,7 @@ bool FrameBuilder::HiddenByLaterUi(const std::vector<OpaqueUiRect>& opaque, cons
                                    uint32_t index) {
   for (const OpaqueUiRect& r : opaque) {
     if (r.list < list || (r.list == list && r.index <= index)) continue;
-    if (box.x >= r.box.x && box.y >= r.box.y && box.z <= r.box.z && box.w <= r.box.w) return true;
+    if (RectHolds(r.box, box)) return true;
   }
   return false;
 }

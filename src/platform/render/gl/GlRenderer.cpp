@@ -395,23 +395,19 @@ uint32_t GlRenderer::OverlayFramebuffer(uint32_t framebuffer, int width, int hei
     overlay_ = {};
     return framebuffer;
   }
-  overlay_.framebuffer = framebuffer;
-  overlay_.type = type;
-  overlay_.name = name;
-  overlay_.width = width;
-  overlay_.height = height;
+  overlay_ = {overlay_.id, framebuffer, type, name, width, height};
   return overlay_.id;
 }
 
 void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
   // The whole picture, or around the largest rectangle that opaque UI will cover anyway: the bands
   // below, above, left and right of it, on whole screen pixels.
-  std::vector<Vector4> rects;
-  const PixelRect* largest = nullptr;
-  for (const PixelRect& r : hiddenRects_) {
-    if (!largest || r.width * r.height > largest->width * largest->height) largest = &r;
-  }
-  if (largest) {
+  std::vector<Vector4> rects{Vector4(0, 0, 1, 1)};
+  const auto largest =
+      std::max_element(hiddenRects_.begin(), hiddenRects_.end(), [](const PixelRect& a, const PixelRect& b) {
+        return a.width * a.height < b.width * b.height;
+      });
+  if (largest != hiddenRects_.end()) {
     const auto edge = [](int picture, int pictureSize, int screenSize, bool low) {
       const double at = static_cast<double>(picture) * screenSize / pictureSize;
       return static_cast<float>(low ? std::ceil(at) : std::floor(at)) / static_cast<float>(screenSize);
@@ -421,15 +417,14 @@ void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
     const float x1 = edge(largest->x + largest->width, sceneWidth_, width, false);
     const float y1 = edge(largest->y + largest->height, sceneHeight_, height, false);
     if (x0 < x1 && y0 < y1) {
+      rects.clear();
       for (const Vector4& band : {Vector4(0, 0, 1, y0), Vector4(0, y1, 1, 1), Vector4(0, y0, x0, y1),
                                   Vector4(x1, y0, 1, y1)}) {
         if (band.x < band.z && band.y < band.w) rects.push_back(band);
       }
-    } else {
-      largest = nullptr;
     }
   }
-  if (!largest) rects = {Vector4(0, 0, 1, 1)};
+  if (rects.empty()) return;  // opaque UI covers the whole screen
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
