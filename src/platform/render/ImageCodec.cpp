@@ -66,6 +66,10 @@ bool ImageCodec::LoadImage(Texture& texture, const std::vector<uint8_t>& bytes, 
     if (error) *error = "no image data";
     return false;
   }
+  if (texture.Channels() != 4) {
+    if (error) *error = "a picture is decoded into a colour texture only";
+    return false;
+  }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     if (error) *error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
@@ -111,6 +115,12 @@ std::shared_ptr<Texture> ImageCodec::ReadFile(const std::string& path, std::stri
 }
 
 std::vector<uint8_t> ImageCodec::EncodeToPng(const Texture& texture) {
+  if (texture.Channels() == 1) {
+    // A coverage mask is written as what it shows: white at its alpha.
+    std::vector<uint8_t> rgba(texture.Pixels().size() * 4, 255);
+    for (size_t i = 0; i < texture.Pixels().size(); ++i) rgba[i * 4 + 3] = texture.Pixels()[i];
+    return EncodePng(texture.Width(), texture.Height(), rgba.data(), false);
+  }
   return EncodePng(texture.Width(), texture.Height(), texture.Pixels().data(), false);
 }
 

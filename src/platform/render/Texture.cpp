@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height) { Resize(width, height); }
+Texture::Texture(int width, int height, int channels) : channels_(channels == 1 ? 1 : 4) { Resize(width, height); }
 
 Texture::Texture(const Texture& other)
     : Asset(other),
@@ -15,6 +15,7 @@ Texture::Texture(const Texture& other)
       seeThroughPieces(other.seeThroughPieces),
       width_(other.width_),
       height_(other.height_),
+      channels_(other.channels_),
       pixels_(other.pixels_) {}
 
 Texture::~Texture() { GpuResources::Release(GpuObjectKind::Texture, gpuHandle, gpuContext); }
@@ -22,13 +23,18 @@ Texture::~Texture() { GpuResources::Release(GpuObjectKind::Texture, gpuHandle, g
 void Texture::Resize(int width, int height) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0);
   Touch();
 }
 
 void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (channels_ == 1) {
+    pixels_[at] = a;
+    return;
+  }
+  uint8_t* p = &pixels_[at * 4];
   p[0] = r;
   p[1] = g;
   p[2] = b;

@@ -1,5 +1,6 @@
-// A 2D image in RGBA8: decoded pictures, generated sprites, the font atlas. Pixels stay on the CPU
-// side (headless runs and tests read them); a GPU backend uploads them when `version` changes.
+// A 2D image in RGBA8 (decoded pictures, generated sprites) or in one byte a pixel, the alpha of
+// white (a coverage mask: the font atlas). Pixels stay on the CPU side (headless runs and tests read
+// them); a GPU backend uploads them when `version` changes.
 #pragma once
 
 #include "platform/core/Asset.h"
@@ -13,16 +14,20 @@ namespace engine {
 class Texture : public Asset {
  public:
   Texture() = default;
-  Texture(int width, int height);
+  // `channels` is 4 (RGBA) or 1 (alpha over white).
+  Texture(int width, int height, int channels = 4);
   ~Texture() override;
   Texture(const Texture& other);
   Texture& operator=(const Texture&) = delete;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Rows from the bottom up, 4 bytes a pixel.
+  int Channels() const { return channels_; }
+  // Rows from the bottom up, `Channels()` bytes a pixel.
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Keeps the channel count; every pixel cleared to zero.
   void Resize(int width, int height);
+  // A one-channel texture keeps only `a`.
   void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   // Marks the pixels changed so a GPU copy is refreshed.
   void Touch() { ++version; }
@@ -48,6 +53,7 @@ class Texture : public Asset {
  private:
   int width_ = 0;
   int height_ = 0;
+  int channels_ = 4;
   std::vector<uint8_t> pixels_;
 };
 

@@ -51,7 +51,8 @@ FontCache& FontCache::Instance() {
 }
 
 FontCache::FontCache() {
-  atlas_ = std::make_shared<Texture>(kFirstAtlasSize, kFirstAtlasSize);
+  // Coverage only: one byte a texel, white at that alpha.
+  atlas_ = std::make_shared<Texture>(kFirstAtlasSize, kFirstAtlasSize, 1);
   atlas_->SetName("UiFontAtlas");
   atlas_->seeThroughPieces = true;
   Reset();
@@ -117,10 +118,7 @@ void FontCache::Reset() {
   shelves_.clear();
   auto& px = atlas_->Pixels();
   // Transparent white, so filtered edges never darken.
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = px[i + 1] = px[i + 2] = 255;
-    px[i + 3] = 0;
-  }
+  std::fill(px.begin(), px.end(), uint8_t{0});
   atlas_->Touch();
   ++generation_;
 }
@@ -128,17 +126,12 @@ void FontCache::Reset() {
 void FontCache::Grow() {
   const int oldW = atlas_->Width(), oldH = atlas_->Height();
   const std::vector<uint8_t> old = atlas_->Pixels();
-  atlas_->Resize(oldW * 2, oldH * 2);
+  atlas_->Resize(oldW * 2, oldH * 2);  // cleared to transparent
   auto& px = atlas_->Pixels();
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = px[i + 1] = px[i + 2] = 255;
-    px[i + 3] = 0;
-  }
   // Glyph positions are kept: the old pixels go to the same coordinates of the larger atlas.
   for (int row = 0; row < oldH; ++row) {
-    std::memcpy(&px[static_cast<size_t>(row) * static_cast<size_t>(oldW) * 8],
-                &old[static_cast<size_t>(row) * static_cast<size_t>(oldW) * 4],
-                static_cast<size_t>(oldW) * 4);
+    std::memcpy(&px[static_cast<size_t>(row) * static_cast<size_t>(oldW) * 2],
+                &old[static_cast<size_t>(row) * static_cast<size_t>(oldW)], static_cast<size_t>(oldW));
   }
   atlas_->Touch();
 }
@@ -211,7 +204,7 @@ GlyphMetrics FontCache::Glyph(char32_t code, int pixelSize, int bold, bool itali
       // Bitmap rows run top-down, atlas rows bottom-up.
       const uint8_t* src = bmp.buffer + static_cast<ptrdiff_t>(r) * bmp.pitch;
       const auto row = static_cast<size_t>(y + g.height - 1 - r);
-      for (int c = 0; c < g.width; ++c) px[(row * atlasW + static_cast<size_t>(x + c)) * 4 + 3] = src[c];
+      for (int c = 0; c < g.width; ++c) px[row * atlasW + static_cast<size_t>(x + c)] = src[c];
     }
     atlas_->Touch();
   }

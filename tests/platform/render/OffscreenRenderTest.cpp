@@ -240,6 +240,43 @@ TEST_F(OffscreenRender, ScreenUiDrawsOverTheSceneInSortOrderAndClipped) {
   EXPECT_TRUE(ColorNear(At(5, 5), {0, 0, 127}, 16));
 }
 
+// The glyph atlas keeps one byte a texel: drawn, it must show as white at that alpha, tinted by the
+// vertex colour, exactly as the same texels in RGBA would.
+TEST_F(OffscreenRender, AOneChannelMaskShowsAsWhiteAtItsAlphaLikeTheSameTexelsInColour) {
+  AddCamera({0, 0, 0.5f, 1});
+  auto mask = std::make_shared<Texture>(2, 1, 1);
+  auto rgba = std::make_shared<Texture>(2, 1);
+  const uint8_t alpha[] = {255, 102};
+  for (int x = 0; x < 2; ++x) {
+    mask->SetPixel(x, 0, 9, 9, 9, alpha[x]);  // only the alpha is kept
+    rgba->SetPixel(x, 0, 255, 255, 255, alpha[x]);
+  }
+  mask->filterLinear = rgba->filterLinear = false;
+  ASSERT_EQ(mask->Pixels(), (std::vector<uint8_t>{255, 102}));
+  UiDrawList ui;
+  AddQuad(ui, 20, 20, 100, 60, {1, 0.5f, 0, 1});
+  ui.commands.back().texture = mask;
+  AddQuad(ui, 20, 100, 100, 140, {1, 0.5f, 0, 1});
+  ui.commands.back().texture = rgba;
+  Step();
+  UiRenderQueue::Clear();
+  UiRenderQueue::Submit(&ui);
+  RenderFrame(false);
+  UiRenderQueue::Clear();
+  EXPECT_TRUE(ColorNear(At(40, 40), {255, 127, 0})) << "full alpha: the vertex colour";
+  const Rgb half = At(80, 40);
+  EXPECT_TRUE(ColorNear(half, {102, 51, 76}, 12)) << "alpha 0.4 over the blue clear";
+  EXPECT_EQ(half.r, At(80, 120).r);
+  EXPECT_EQ(half.g, At(80, 120).g);
+  EXPECT_EQ(half.b, At(80, 120).b);
+  EXPECT_EQ(At(40, 40).r, At(40, 120).r);
+  // Written out, the mask is the white picture it shows.
+  auto back = ImageCodec::Decode(ImageCodec::EncodeToPng(*mask));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Pixels(), rgba->Pixels());
+  EXPECT_FALSE(ImageCodec::LoadImage(*mask, ImageCodec::EncodeToPng(*rgba))) << "pictures decode into colour only";
+}
+
 // A dimmer or a fade on its way over the whole screen is mixed into what lies under it instead of
 // blended over it: the frame must come out the same either way, for every kind of surface under it.
 TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {

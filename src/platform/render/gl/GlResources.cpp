@@ -142,18 +142,30 @@ uint32_t GlRenderer::EnsureTexture(Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const int w = std::max(1, texture->Width()), h = std::max(1, texture->Height());
-    const bool hasPixels = texture->Pixels().size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    const bool mask = texture->Channels() == 1;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * (mask ? 1 : 4);
+    const bool hasPixels = texture->Pixels().size() >= bytes;
     bool opaque = true;
     if (hasPixels) {
       const auto& px = texture->Pixels();
-      for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+      for (size_t i = mask ? 0 : 3; i < bytes && opaque; i += mask ? 1 : 4) opaque = px[i] == 255;
     }
     // A camera's picture is opaque (cleared with alpha 1, blended keeping it); uploaded pixels say for
     // themselves.
     texture->gpuOpaque = opaque;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 hasPixels ? texture->Pixels().data() : nullptr);
+    if (mask) {
+      // One byte a texel, read by the shaders as white at that alpha.
+      const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   hasPixels ? texture->Pixels().data() : nullptr);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   hasPixels ? texture->Pixels().data() : nullptr);
+    }
     if (mips && hasPixels) glGenerateMipmap(GL_TEXTURE_2D);
     texture->gpuVersion = texture->version;
   }

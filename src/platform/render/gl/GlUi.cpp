@@ -28,9 +28,10 @@ int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvM
     t.width = texture->Width();
     t.height = texture->Height();
     const auto& px = texture->Pixels();
+    const size_t channels = static_cast<size_t>(texture->Channels());
     t.seeThrough.assign(stride * (static_cast<size_t>(t.height) + 1), 0);
     t.notWhite.assign(t.seeThrough.size(), 0);
-    if (px.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
+    if (px.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * channels) {
       t.width = t.height = 0;
       return 0;
     }
@@ -38,9 +39,11 @@ int GlRenderer::TexelsUnder(const std::shared_ptr<Texture>& texture, Vector2 uvM
       uint32_t clearRow = 0, colourRow = 0;
       for (int x = 0; x < t.width; ++x) {
         const uint8_t* p =
-            &px[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
-        clearRow += p[3] != 255;
-        colourRow += (p[0] & p[1] & p[2] & p[3]) != 255;
+            &px[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * channels];
+        // A one-channel texture is white at its alpha.
+        const uint8_t alpha = p[channels - 1];
+        clearRow += alpha != 255;
+        colourRow += (channels == 1 ? alpha : (p[0] & p[1] & p[2] & alpha)) != 255;
         const size_t at = (static_cast<size_t>(y) + 1) * stride + static_cast<size_t>(x) + 1;
         t.seeThrough[at] = t.seeThrough[at - stride] + clearRow;
         t.notWhite[at] = t.notWhite[at - stride] + colourRow;
