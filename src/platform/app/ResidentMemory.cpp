@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
 namespace {
@@ -41,6 +46,22 @@ std::string OwnerOf(std::string_view line) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string ReadSmaps() {
+  std::ifstream in("/proc/self/smaps");
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// "Field:   N kB" as bytes, or -1 when the line is not that field.
+long long FieldBytes(std::string_view line, std::string_view field) {
+  if (line.size() <= field.size() || line.substr(0, field.size()) != field || line[field.size()] != ':') return -1;
+  unsigned long long kb = 0;
+  if (std::sscanf(std::string(line.substr(field.size() + 1)).c_str(), "%llu", &kb) != 1) return -1;
+  return static_cast<long long>(kb * 1024);
+}
+
 }  // namespace
 
 std::vector<ResidentMemory::Owner> ResidentMemory::ByOwner(std::string_view smaps, size_t top) {
@@ -72,11 +93,58 @@ std::vector<ResidentMemory::Owner> ResidentMemory::ByOwner(std::string_view smap
 }
 
 std::vector<ResidentMemory::Owner> ResidentMemory::OfThisProcess(size_t top) {
-  std::ifstream in("/proc/self/smaps");
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ByOwner(text.str(), top);
+  const std::string smaps = ReadSmaps();
+  return smaps.empty() ? std::vector<Owner>{} : ByOwner(smaps, top);
+}
+
+std::vector<ResidentMemory::Range> ResidentMemory::CleanPagesOf(std::string_view smaps, std::string_view file) {
+  std::vector<Range> out;
+  if (file.empty()) return out;
+  Range range;
+  bool candidate = false;
+  auto finish = [&] {
+    if (candidate && range.resident > 0) out.push_back(range);
+    candidate = false;
+  };
+  size_t from = 0;
+  while (from < smaps.size()) {
+    size_t to = smaps.find('\n', from);
+    if (to == std::string_view::npos) to = smaps.size();
+    const std::string_view line = smaps.substr(from, to - from);
+    from = to + 1;
+    if (IsHeader(line)) {
+      finish();
+      // "start-end perms offset dev inode path": read-only and private, of the named file.
+      char perms[5] = {};
+      unsigned long long start = 0, end = 0;
+      const std::string header(line);
+      candidate = std::sscanf(header.c_str(), "%llx-%llx %4s", &start, &end, perms) == 3 && perms[0] == 'r' &&
+                  perms[1] == '-' && perms[3] == 'p' && line.find('/') != std::string_view::npos &&
+                  line.substr(line.find('/')).find(file) != std::string_view::npos;
+      range = {static_cast<uintptr_t>(start), static_cast<uintptr_t>(end), 0};
+      continue;
+    }
+    if (!candidate) continue;
+    if (const long long rss = FieldBytes(line, "Rss"); rss >= 0) range.resident = static_cast<size_t>(rss);
+    // A page of its own (relocated, written) would be lost, not read back.
+    for (std::string_view own : {"Private_Dirty", "Shared_Dirty", "Anonymous", "Swap"}) {
+      if (FieldBytes(line, own) > 0) candidate = false;
+    }
+  }
+  finish();
+  return out;
+}
+
+size_t ResidentMemory::ReleaseCleanPagesOf(std::string_view file) {
+  size_t released = 0;
+#if defined(__linux__)
+  for (const Range& r : CleanPagesOf(ReadSmaps(), file)) {
+    if (madvise(reinterpret_cast<void*>(r.start), r.end - r.start, MADV_DONTNEED) == 0) released += r.resident;
+  }
+#else
+  (void)file;
+#endif
+  return released;
 }
 
 std::string ResidentMemory::Describe(const std::vector<Owner>& owners) {

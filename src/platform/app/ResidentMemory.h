@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,18 @@ class ResidentMemory {
   static std::vector<Owner> OfThisProcess(size_t top);
   // "libLLVM-15.so.1 57.6 MB, [heap] 45.2 MB, ..."
   static std::string Describe(const std::vector<Owner>& owners);
+
+  struct Range {
+    uintptr_t start = 0, end = 0;
+    size_t resident = 0;  // bytes
+  };
+  // The mappings in `smaps` of the files whose path contains `file` that hold nothing but the file's
+  // own bytes: private, read-only (code or constants), and without a page written since (no dirty or
+  // anonymous pages). Letting their pages go loses nothing: a page touched again is read back from
+  // the file, or from the kernel's cache of it.
+  static std::vector<Range> CleanPagesOf(std::string_view smaps, std::string_view file);
+  // Lets this process's resident pages of those mappings go; the bytes that were resident.
+  static size_t ReleaseCleanPagesOf(std::string_view file);
 };
 
 }  // namespace engine

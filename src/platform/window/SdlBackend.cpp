@@ -1,6 +1,8 @@
 // SDL window, GL context, event pump, presentation and screenshots.
 #include "platform/window/SdlBackend.h"
 
+#include "platform/app/ResidentMemory.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
@@ -222,6 +224,13 @@ bool SdlBackend::Init(const RunOptions& options, std::string& error) {
     return false;
   }
   Screen::SetSize(width_, height_);
+  // The software driver's shader compiler is a library of some 100 MB whose start (its own set-up,
+  // the context's, the first programs) runs through half of its code once. Those pages go back
+  // now; what compiling later runs is read back in from the file as it is needed.
+  if (const size_t released = ResidentMemory::ReleaseCleanPagesOf("libLLVM"); released > 0) {
+    Log::Debug("memory: " + std::to_string(released / (1024 * 1024)) +
+               " MB of the shader compiler's start-up code let go");
+  }
   g_window = impl_->window;
   Screen::SetResizeHandler(&ResizeWindow);
   Screen::NoteFullScreen(options.fullscreen && !offscreen_);
