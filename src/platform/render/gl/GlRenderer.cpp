@@ -353,10 +353,12 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  // Depth alone, as floats: the world uses no stencil, and the software rasteriser tests a plain
+  // float depth with less work than one packed with stencil bits.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("renderer: no target for the screen at a render scale; drawing at full size");
     glDeleteFramebuffers(1, &sceneFramebuffer_);
@@ -399,14 +401,17 @@ uint32_t GlRenderer::OverlayFramebuffer(uint32_t framebuffer, int width, int hei
   return overlay_.id;
 }
 
+std::vector<PixelRect>::const_iterator GlRenderer::LargestHidden(const std::vector<PixelRect>& rects) {
+  return std::max_element(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) {
+    return a.width * a.height < b.width * b.height;
+  });
+}
+
 void GlRenderer::StretchScene(uint32_t framebuffer, int width, int height) {
   // The whole picture, or around the largest rectangle that opaque UI will cover anyway: the bands
   // below, above, left and right of it, on whole screen pixels.
   std::vector<Vector4> rects{Vector4(0, 0, 1, 1)};
-  const auto largest =
-      std::max_element(hiddenRects_.begin(), hiddenRects_.end(), [](const PixelRect& a, const PixelRect& b) {
-        return a.width * a.height < b.width * b.height;
-      });
+  const auto largest = LargestHidden(hiddenRects_);
   if (largest != hiddenRects_.end()) {
     const auto edge = [](int picture, int pictureSize, int screenSize, bool low) {
       const double at = static_cast<double>(picture) * screenSize / pictureSize;
@@ -546,6 +551,17 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
       break;
   }
 
+  // Under the largest piece of opaque UI the depth is made nearest of all, so what is drawn across
+  // its edge fails the depth test there and is not shaded.
+  if (camera.clearFlags != CameraClearFlags::Nothing && maskHidden_) {
+    if (const auto largest = LargestHidden(pass.hidden); largest != pass.hidden.end()) {
+      glScissor(largest->x, largest->y, largest->width, largest->height);
+      glClearDepth(0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepth(1);
+      glScissor(x, y, w, h);
+    }
+  }
   if (shadow_.on) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

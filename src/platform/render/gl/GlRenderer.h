@@ -154,6 +154,7 @@ class GlRenderer {
   bool maskHidden_ = true;
   // This frame's picture rectangles under opaque UI (FrameBuilder::HiddenPictureRects).
   std::vector<PixelRect> hiddenRects_;
+  static std::vector<PixelRect>::const_iterator LargestHidden(const std::vector<PixelRect>& rects);
   // This frame's opaque screen UI (FrameBuilder::OpaqueUiRects), and the place in the drawing order
   // of the screen-space list being drawn (none for a world-space one).
   std::vector<FrameBuilder::OpaqueUiRect> opaqueUi_;

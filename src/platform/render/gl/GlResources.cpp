@@ -185,12 +185,13 @@ bool GlRenderer::EnsureRenderTarget(RenderTexture& target) {
   const GLuint color = EnsureTexture(target.ColorTexture().get());
   glGenRenderbuffers(1, &target.gpuDepth);
   glBindRenderbuffer(GL_RENDERBUFFER, target.gpuDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.Width(), target.Height());
+  // Depth alone, as for the screen's smaller picture: nothing uses stencil.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, target.Width(), target.Height());
   glGenFramebuffers(1, &target.gpuFramebuffer);
   target.gpuContext = context;
   glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.gpuDepth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.gpuDepth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("renderer: render texture " + target.Name() + " is not a complete framebuffer");
     return false;
