@@ -3,7 +3,8 @@
 // rasteriser where there is no GPU; LP_NUM_THREADS=1 unless set, so it runs on one core), with the
 // main camera walked along one fixed path through the shop. Each iteration is one whole frame: the
 // world's step, the draw and a GL finish. The variants show the same walk under what covers it at
-// times: the pause window and its dimmer, a fade half way, and a fade at full black.
+// times: the pause window and its dimmer, a fade half way, and a fade at full black. The pause as
+// the game has it stops the camera too: PausedStill holds it at each point of the path for a leg.
 #include "app/Registration.h"
 #include "core/Fading.h"
 #include "core/UIManager.h"
@@ -33,7 +34,7 @@ namespace {
 
 using namespace engine;
 
-enum class Cover { kNone, kPaused, kHalfFade, kBlack };
+enum class Cover { kNone, kPaused, kHalfFade, kBlack, kPausedStill };
 
 // Where the walk goes: in at the door, to the till, behind the counter facing the customers, the
 // kitchen, the shelves, and back out past the tables. Eye height, looking at the second point.
@@ -97,6 +98,8 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
   if (const char* blend = std::getenv("BC_SHOP_BLEND_VEILS"); blend && *blend == '1') backend.SetVeilMixing(false);
   if (const char* draw = std::getenv("BC_SHOP_DRAW_HIDDEN"); draw && *draw == '1') backend.SetHiddenMasking(false);
   if (const char* scale = std::getenv("BC_SHOP_RENDER_SCALE")) SetRenderScale(std::strtof(scale, nullptr));
+  // BC_SHOP_REDRAW_STILL=1 draws a world standing still again every frame.
+  if (const char* redraw = std::getenv("BC_SHOP_REDRAW_STILL"); redraw && *redraw == '1') backend.SetStillSceneReuse(false);
   auto world = std::make_unique<World>();
   auto op = SceneManager::LoadScene("GamePlay");
   for (int i = 0; i < 20 && !op->IsDone() && !op->Failed(); ++i) world->Frame(1.0f / 60.0f);
@@ -123,6 +126,7 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
     case Cover::kNone:
       break;
     case Cover::kPaused:
+    case Cover::kPausedStill:
       ui->Pause();
       break;
     case Cover::kHalfFade:
@@ -141,34 +145,39 @@ void BM_ShopWalk(benchmark::State& state, Cover cover) {
   int frame = 0;
   auto step = [&] {
     world->Frame(1.0f / 60.0f);
-    PlaceCamera(eye, frame++);
+    PlaceCamera(eye, cover == Cover::kPausedStill ? frame / kFramesPerLeg * kFramesPerLeg : frame);
+    ++frame;
     backend.Render(*world);
   };
   // BC_SHOP_SHOTS=DIR keeps a picture of each point of the first lap, to compare builds by.
   const char* shots = std::getenv("BC_SHOP_SHOTS");
-  const char* names[] = {"play", "paused", "halffade", "black"};
+  const char* names[] = {"play", "paused", "halffade", "black", "pausedstill"};
   for (int i = 0; i < kPathFrames; ++i) {  // every program built, every mesh uploaded
     step();
-    if (shots && i % kFramesPerLeg == 0) {
+    // A still leg's last frame, which shows the picture that stood since its first.
+    const int shotAt = cover == Cover::kPausedStill ? kFramesPerLeg - 1 : 0;
+    if (shots && i % kFramesPerLeg == shotAt) {
       const std::string path = std::string(shots) + "/" + names[static_cast<int>(cover)] + "_" +
                                std::to_string(i / kFramesPerLeg) + ".png";
       if (!backend.Screenshot(path, error)) state.SkipWithError(("screenshot: " + error).c_str());
     }
   }
   frame = 0;
-  long calls = 0, tris = 0, veiled = 0, hidden = 0;
+  long calls = 0, tris = 0, veiled = 0, hidden = 0, still = 0;
   for (auto _ : state) {
     step();
     calls += backend.LastStats().drawCalls;
     tris += backend.LastStats().triangles;
     veiled += backend.LastStats().veiled;
     hidden += backend.LastStats().hidden;
+    still += backend.LastStats().sceneStill;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["draws"] = static_cast<double>(calls) / n;
   state.counters["triangles"] = static_cast<double>(tris) / n;
   state.counters["veiled"] = static_cast<double>(veiled) / n;
   state.counters["hidden"] = static_cast<double>(hidden) / n;
+  state.counters["still"] = static_cast<double>(still) / n;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Time::SetTimeScale(1);
   world.reset();
@@ -182,6 +191,11 @@ BENCHMARK_CAPTURE(BM_ShopWalk, Play, Cover::kNone)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_ShopWalk, Paused, Cover::kPaused)
+    ->Iterations(kPathFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_ShopWalk, PausedStill, Cover::kPausedStill)
     ->Iterations(kPathFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

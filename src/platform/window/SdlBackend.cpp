@@ -332,6 +332,7 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
 const gl::FrameStats& SdlBackend::LastStats() const { return impl_->renderer->LastStats(); }
 void SdlBackend::SetVeilMixing(bool on) { impl_->renderer->SetVeilMixing(on); }
 void SdlBackend::SetHiddenMasking(bool on) { impl_->renderer->SetHiddenMasking(on); }
+void SdlBackend::SetStillSceneReuse(bool on) { impl_->renderer->SetStillSceneReuse(on); }
 
 void RegisterWindowBackend() {
   SetBackendFactory([](const RunOptions&) { return std::make_unique<SdlBackend>(); });

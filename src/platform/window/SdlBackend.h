@@ -38,6 +38,8 @@ class SdlBackend final : public Backend {
   void SetVeilMixing(bool on);
   // See GlRenderer::SetHiddenMasking.
   void SetHiddenMasking(bool on);
+  // See GlRenderer::SetStillSceneReuse.
+  void SetStillSceneReuse(bool on);
 
  private:
   struct Impl;

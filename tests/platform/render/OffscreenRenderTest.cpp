@@ -13,6 +13,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include "RenderFixture.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -397,6 +398,71 @@ TEST_F(OffscreenRender, AtARenderScaleTheWorldIsDrawnSmallerAndStretchedWhileThe
     EXPECT_TRUE(ColorNear(At(102, 40), {25, 25, 25}, 2)) << "the line stays one pixel wide at " << scale;
   }
   engine::SetRenderScale(0);
+}
+
+// Paused, the world stands still: at a render scale its picture from the frame before is stretched
+// again as it stands. Whatever changes what it shows must draw it afresh.
+TEST_F(OffscreenRender, AWorldStandingStillIsNotDrawnAgainAndEveryChangeToWhatItShowsDrawsItAfresh) {
+  engine::SetRenderScale(0.5f);
+  Camera* camera = AddCamera({0.1f, 0.1f, 0.1f, 1});
+  FlatWhiteLight();
+  GameObject* box = AddMesh("Box", "box", "#ff0000", {-2, 0, 0}, Vector3(2));
+  GameObject* panel = AddMesh("Panel", "quad", "#ffffff", {2, 0, 0}, Vector3(2));
+  auto picture = std::make_shared<Texture>(1, 1);
+  picture->SetPixel(0, 0, 0, 255, 0, 255);
+  panel->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(picture);
+  UiDrawList dimmer;
+  auto frame = [&] {
+    UiRenderQueue::Clear();
+    if (!dimmer.commands.empty()) UiRenderQueue::Submit(&dimmer);
+    RenderFrame(false);
+    UiRenderQueue::Clear();
+    return backend.LastStats().sceneStill;
+  };
+  EXPECT_FALSE(frame()) << "nothing stands before the first picture";
+  const std::vector<uint8_t> first = pixels;
+  EXPECT_TRUE(frame());
+  EXPECT_EQ(pixels, first) << "the standing picture is the one drawn";
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 0, 0}));
+  EXPECT_TRUE(ColorNear(AtWorld({2, 0, 0}), {0, 255, 0}));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    Vector3 at;  // where it shows, and how
+    Rgb expected;
+  };
+  const Change changes[] = {
+      {"a material's colour", [&] { box->GetComponent<MeshRenderer>()->GetMaterial().SetColor({0, 0, 1, 1}); },
+       {-2, 0, 0}, {0, 0, 255}},
+      {"a renderer's tint", [&] { box->GetComponent<MeshRenderer>()->tint = {1, 1, 0, 1}; }, {-2, 0, 0}, {0, 0, 0}},
+      {"a texture's pixels",
+       [&] {
+         picture->SetPixel(0, 0, 255, 255, 255, 255);
+         picture->Touch();
+       },
+       {2, 0, 0}, {255, 255, 255}},
+      {"an object moved", [&] { box->GetTransform().SetPosition({-2, 3, 0}); }, {-2, 0, 0}, {25, 25, 25}},
+      {"the camera moved", [&] { camera->GetTransform().SetPosition({0, 0, -20}); }, {2, 0, 0}, {255, 255, 255}},
+      {"a dimmer over the screen", [&] { AddQuad(dimmer, 0, 0, kWidth, kHeight, {0, 0, 0, 0.5f}); }, {2, 0, 0},
+       {128, 128, 128}},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_FALSE(frame()) << c.what;
+    EXPECT_TRUE(ColorNear(AtWorld(c.at), c.expected, 16)) << c.what << ": " << AtWorld(c.at);
+    const std::vector<uint8_t> drawn = pixels;
+    EXPECT_TRUE(frame()) << "still again after " << c.what;
+    EXPECT_EQ(pixels, drawn) << c.what;
+  }
+
+  backend.SetStillSceneReuse(false);
+  EXPECT_FALSE(frame()) << "switched off";
+  EXPECT_FALSE(frame()) << "switched off";
+  engine::SetRenderScale(0);
+  backend.SetStillSceneReuse(true);
+  EXPECT_FALSE(frame()) << "at full size the world is drawn into the screen itself, under the UI";
+  EXPECT_FALSE(frame());
 }
 
 TEST_F(OffscreenRender, WhatOpaqueUiHidesOfTheWorldIsNeitherDrawnNorStretchedAndTheFrameIsTheSame) {

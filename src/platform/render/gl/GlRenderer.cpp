@@ -269,7 +269,28 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
                                                     scaled ? sceneHeight : height);
   }
   stats_.hidden = static_cast<int>(hiddenRects_.size());
-  if (scaled) {
+  const float scenePixelScale = static_cast<float>(sceneHeight) / static_cast<float>(height);
+  // A world standing still (paused: no time, no camera moving) draws what it drew the frame before:
+  // with one camera drawing the screen's smaller picture, its pass is built first and printed, and
+  // when the print is the last one the picture stands as it is.
+  Camera* still = nullptr;
+  bool standing = false;
+  if (scaled && reuseStill_ &&
+      std::count_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; }) == 1) {
+    still = *std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
+    stillPass_.veil = screenVeil;
+    pixelScale_ = scenePixelScale;
+    BuildCameraPass(*still, sceneWidth, sceneHeight, sceneWidth, sceneHeight, stillPass_);
+    uint64_t print = 0;
+    const bool printed = ScenePrint(stillPass_, print);
+    standing = printed && sceneStands_ && print == scenePrint_;
+    sceneStands_ = printed;
+    scenePrint_ = print;
+  } else {
+    sceneStands_ = false;
+  }
+  stats_.sceneStill = standing;
+  if (scaled && !standing) {
     // What no camera's viewport covers stays black, as on the screen.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glDisable(GL_SCISSOR_TEST);
@@ -281,8 +302,10 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   for (Camera* c : cameras) {
     if (cover.found && !c->targetTexture) continue;
     pass_.veil = c->targetTexture ? Vector4(0) : screenVeil;
-    pixelScale_ = c->targetTexture || !scaled ? 1.0f : static_cast<float>(sceneHeight) / static_cast<float>(height);
-    if (scaled && !c->targetTexture) {
+    pixelScale_ = c->targetTexture || !scaled ? 1.0f : scenePixelScale;
+    if (c == still) {
+      if (!standing) RenderCamera(*c, sceneFramebuffer_, sceneWidth, sceneHeight, &stillPass_);
+    } else if (scaled && !c->targetTexture) {
       RenderCamera(*c, sceneFramebuffer_, sceneWidth, sceneHeight);
     } else {
       RenderCamera(*c, framebuffer, width, height);
@@ -344,6 +367,7 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
   }
   sceneWidth_ = width;
   sceneHeight_ = height;
+  sceneStands_ = false;  // a new picture holds nothing yet
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   // Laid out blue, green, red, alpha (the unsized format takes the layout of the data given): the
   // software rasteriser stretches such a picture onto such a screen on its fast path.
@@ -493,7 +517,20 @@ void GlRenderer::RenderShadowMap() {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight) {
+void GlRenderer::BuildCameraPass(Camera& camera, int fullWidth, int fullHeight, int mainWidth, int mainHeight,
+                                 PassState& pass) {
+  const bool fitToTarget = !camera.targetTexture && (Screen::Width() != mainWidth || Screen::Height() != mainHeight);
+  pass.hidden.clear();
+  if (!camera.targetTexture) pass.hidden = hiddenRects_;
+  FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
+                          fitToTarget, shadow_.on, pass);
+  pass.stamp = ++passStamp_;
+  stats_.culled += pass.culled + pass.roomCulled;
+  stats_.hiddenCulled += pass.hiddenCulled;
+}
+
+void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight,
+                              PassState* built) {
   int fullWidth = mainWidth, fullHeight = mainHeight;
   if (camera.targetTexture) {
     if (!EnsureRenderTarget(*camera.targetTexture)) return;
@@ -504,20 +541,13 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
   }
   ++stats_.cameras;
 
-  PassState& pass = pass_;
+  PassState& pass = built ? *built : pass_;
   veil_ = pass.veil;
   // A clear colour under the veil, as the veil would leave it.
   const auto veiled = [&](const Color& c) {
     return Vector3(glm::mix(Vector3(c.r, c.g, c.b), Vector3(pass.veil), pass.veil.a));
   };
-  const bool fitToTarget = !camera.targetTexture && (Screen::Width() != mainWidth || Screen::Height() != mainHeight);
-  pass.hidden.clear();
-  if (!camera.targetTexture) pass.hidden = hiddenRects_;
-  FrameBuilder::BuildPass(camera, RenderWorld::Current(), RenderSettings::Current(), fullWidth, fullHeight,
-                          fitToTarget, shadow_.on, pass);
-  pass.stamp = ++passStamp_;
-  stats_.culled += pass.culled + pass.roomCulled;
-  stats_.hiddenCulled += pass.hiddenCulled;
+  if (!built) BuildCameraPass(camera, fullWidth, fullHeight, mainWidth, mainHeight, pass);
   const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.width, h = pass.viewport.height;
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);

@@ -40,6 +40,7 @@ struct FrameStats {
   int hidden = 0;        // rectangles of the screen's cameras' picture under opaque UI
   int hiddenCulled = 0;  // renderers left out as wholly under them
   int uiHidden = 0;      // UI triangles left out as wholly under a later opaque piece of UI
+  bool sceneStill = false;  // the world stood still: its smaller picture from the frame before was stretched
 };
 
 class GlRenderer {
@@ -58,6 +59,12 @@ class GlRenderer {
   void SetVeilMixing(bool on) { mixVeils_ = on; }
   // Whether what opaque UI hides of the world is left undrawn (the default).
   void SetHiddenMasking(bool on) { maskHidden_ = on; }
+  // On by default: at a render scale below 1, a screen camera's pass that draws exactly what it drew
+  // the frame before is not drawn again (tests and the bench turn it off to compare).
+  void SetStillSceneReuse(bool on) {
+    reuseStill_ = on;
+    sceneStands_ = false;
+  }
 
  private:
   struct SurfaceProgram {
@@ -87,7 +94,14 @@ class GlRenderer {
   uint32_t EnsureTexture(Texture* texture);
   bool EnsureRenderTarget(RenderTexture& target);
   void RenderShadowMap();
-  void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight);
+  // `built`: the camera's pass, already built for this frame (otherwise it is built into `pass_`).
+  void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight,
+                    PassState* built = nullptr);
+  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight`; false when the
+  // camera's render texture cannot be had.
+  void BuildCameraPass(Camera& camera, int fullWidth, int fullHeight, int mainWidth, int mainHeight, PassState& pass);
+  // A print of all that `pass` draws; false when something it draws can change unseen by the print.
+  bool ScenePrint(const PassState& pass, uint64_t& print) const;
   // The target the screen's cameras draw into at a render scale below 1, made or resized to
   // `width` x `height`; false when the driver refuses it (they then draw to the screen at full size).
   bool EnsureSceneTarget(int width, int height);
@@ -152,6 +166,11 @@ class GlRenderer {
 
   bool mixVeils_ = true;
   bool maskHidden_ = true;
+  // The smaller picture of the screen holds the pass printed `scenePrint_` while `sceneStands_`.
+  bool reuseStill_ = true;
+  bool sceneStands_ = false;
+  uint64_t scenePrint_ = 0;
+  PassState stillPass_;
   // This frame's picture rectangles under opaque UI (FrameBuilder::HiddenPictureRects).
   std::vector<PixelRect> hiddenRects_;
   static std::vector<PixelRect>::const_iterator LargestHidden(const std::vector<PixelRect>& rects);
