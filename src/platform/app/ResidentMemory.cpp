@@ -62,27 +62,33 @@ long long FieldBytes(std::string_view line, std::string_view field) {
   return static_cast<long long>(kb * 1024);
 }
 
+// Calls `each` with every line of `text`, without its newline.
+template <typename Each>
+void ForEachLine(std::string_view text, Each&& each) {
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = text.find('\n', from);
+    if (to == std::string_view::npos) to = text.size();
+    each(text.substr(from, to - from));
+    from = to + 1;
+  }
+}
+
 }  // namespace
 
 std::vector<ResidentMemory::Owner> ResidentMemory::ByOwner(std::string_view smaps, size_t top) {
   std::map<std::string, size_t> bytes;
   std::string current;
   bool inMapping = false;
-  size_t from = 0;
-  while (from < smaps.size()) {
-    size_t to = smaps.find('\n', from);
-    if (to == std::string_view::npos) to = smaps.size();
-    const std::string_view line = smaps.substr(from, to - from);
-    from = to + 1;
+  ForEachLine(smaps, [&](std::string_view line) {
     if (IsHeader(line)) {
       current = OwnerOf(line);
       inMapping = true;
-      continue;
+      return;
     }
-    if (!inMapping || line.substr(0, 4) != "Rss:") continue;
-    unsigned long long kb = 0;
-    if (std::sscanf(std::string(line.substr(4)).c_str(), "%llu", &kb) == 1) bytes[current] += kb * 1024;
-  }
+    if (!inMapping) return;
+    if (const long long rss = FieldBytes(line, "Rss"); rss >= 0) bytes[current] += static_cast<size_t>(rss);
+  });
   std::vector<Owner> out;
   for (auto& [name, b] : bytes) {
     if (b > 0) out.push_back({name, b});
@@ -106,12 +112,7 @@ std::vector<ResidentMemory::Range> ResidentMemory::CleanPagesOf(std::string_view
     if (candidate && range.resident > 0) out.push_back(range);
     candidate = false;
   };
-  size_t from = 0;
-  while (from < smaps.size()) {
-    size_t to = smaps.find('\n', from);
-    if (to == std::string_view::npos) to = smaps.size();
-    const std::string_view line = smaps.substr(from, to - from);
-    from = to + 1;
+  ForEachLine(smaps, [&](std::string_view line) {
     if (IsHeader(line)) {
       finish();
       // "start-end perms offset dev inode path": read-only and private, of the named file.
@@ -122,15 +123,15 @@ std::vector<ResidentMemory::Range> ResidentMemory::CleanPagesOf(std::string_view
                   perms[1] == '-' && perms[3] == 'p' && line.find('/') != std::string_view::npos &&
                   line.substr(line.find('/')).find(file) != std::string_view::npos;
       range = {static_cast<uintptr_t>(start), static_cast<uintptr_t>(end), 0};
-      continue;
+      return;
     }
-    if (!candidate) continue;
+    if (!candidate) return;
     if (const long long rss = FieldBytes(line, "Rss"); rss >= 0) range.resident = static_cast<size_t>(rss);
     // A page of its own (relocated, written) would be lost, not read back.
     for (std::string_view own : {"Private_Dirty", "Shared_Dirty", "Anonymous", "Swap"}) {
       if (FieldBytes(line, own) > 0) candidate = false;
     }
-  }
+  });
   finish();
   return out;
 }

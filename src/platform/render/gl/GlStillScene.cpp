@@ -79,16 +79,10 @@ bool GlRenderer::ScenePrint(const PassState& pass, uint64_t& print) const {
   p.Add(pass.cameraRight);
   p.Add(pass.cameraUp);
   p.Add(pass.cullingMask);
-  const PassLighting& l = pass.lighting;
-  p.Add(l.sunDir);
-  p.Add(l.sunColor);
-  p.Add(l.ambientSky);
-  p.Add(l.ambientGround);
-  p.Add(l.pointCount);
-  p.Add(l.pointPos);
-  p.Add(l.pointColor);
-  p.Add(l.fog);
-  p.Add(l.fogColor);
+  // Floats and one int, with no padding between them to hold stray bytes.
+  static_assert(sizeof(PassLighting) == 6 * sizeof(Vector3) + sizeof(int) +
+                                            PassLighting::kMaxPoints * (sizeof(Vector4) + sizeof(Vector3)));
+  p.Add(pass.lighting);
   p.Add(pass.skyFrom);
   p.Add(pass.veil);
   p.AddAll(pass.hidden);
