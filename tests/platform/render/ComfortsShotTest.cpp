@@ -1,8 +1,11 @@
 // The player's comforts as the renderer draws them at 1280x720: the gameplay HUD once a gamepad is
-// in use (its buttons' badges in the pad's colours), a day completed in relaxed mode, and the
-// settings panel of the main menu. Set BC_TEST_SHOTS=DIR to keep the frames as PNGs.
+// in use (its buttons' badges in the pad's colours), a day completed in relaxed mode, the settings
+// panel of the main menu, and the paused shop, which is not drawn again while it stands still. Set
+// BC_TEST_SHOTS=DIR to keep the frames as PNGs.
 #include "core/UIManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/SdlBackend.h"
@@ -83,6 +86,36 @@ TEST_F(ComfortsShot, ADayPlayedRelaxedSaysSoOnItsSummary) {
   ui->MissionComplete();
   Render("relaxed-summary");
   EXPECT_GT(Count("HUD Canvas/MissionComplete/Window/RelaxedNote", 0x2b, 0x7a, 0x4b), 300) << "the note is drawn";
+}
+
+TEST_F(ComfortsShot, ThePausedShopStandsStillAsDrawnUntilTheViewChanges) {
+  OpenDay();
+  UIManager* ui = UIManager::Instance();
+  ui->Pause();
+  StepSeconds(0.5);  // the pause window settles
+  int still = 0;
+  for (int i = 0; i < 8; ++i) {
+    Render("paused");
+    still += backend.LastStats().sceneStill ? 1 : 0;
+  }
+  EXPECT_GE(still, 7) << "after its first frame the paused shop stands";
+  const std::vector<uint8_t> standing = pixels;
+  backend.SetStillSceneReuse(false);
+  Render("paused-drawn");
+  backend.SetStillSceneReuse(true);
+  EXPECT_EQ(pixels, standing) << "the standing picture is the one drawing would give";
+
+  ui->Resume();
+  Render("resumed");
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  // Turned after the step, so that the player's own look does not set it back before the draw.
+  Step();
+  camera->GetTransform().SetRotation(camera->GetTransform().Rotation() * math::Euler(0, 20, 0));
+  backend.Render(world());
+  EXPECT_FALSE(backend.LastStats().sceneStill) << "a turned view is drawn afresh";
+  ASSERT_TRUE(backend.ReadPixels(pixels, width, height));
+  EXPECT_NE(pixels, standing);
 }
 
 TEST_F(ComfortsShot, TheSettingsPanelCoversTheMenu) {
