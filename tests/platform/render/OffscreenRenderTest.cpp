@@ -22,7 +22,16 @@ using bctest::Rgb;
 
 namespace {
 
-class OffscreenRender : public bctest::RenderFixture {};
+class OffscreenRender : public bctest::RenderFixture {
+ protected:
+  // Renders one frame, unstepped, with `ui` (if any) as the only screen UI.
+  void RenderUi(const UiDrawList* ui) {
+    UiRenderQueue::Clear();
+    if (ui) UiRenderQueue::Submit(ui);
+    RenderFrame(false);
+    UiRenderQueue::Clear();
+  }
+};
 
 // One untextured quad in its own command, added to what the list holds.
 void AddQuad(UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
@@ -260,10 +269,7 @@ TEST_F(OffscreenRender, AOneChannelMaskShowsAsWhiteAtItsAlphaLikeTheSameTexelsIn
   AddQuad(ui, 20, 100, 100, 140, {1, 0.5f, 0, 1});
   ui.commands.back().texture = rgba;
   Step();
-  UiRenderQueue::Clear();
-  UiRenderQueue::Submit(&ui);
-  RenderFrame(false);
-  UiRenderQueue::Clear();
+  RenderUi(&ui);
   EXPECT_TRUE(ColorNear(At(40, 40), {255, 127, 0})) << "full alpha: the vertex colour";
   const Rgb half = At(80, 40);
   EXPECT_TRUE(ColorNear(half, {102, 51, 76}, 12)) << "alpha 0.4 over the blue clear";
@@ -276,6 +282,36 @@ TEST_F(OffscreenRender, AOneChannelMaskShowsAsWhiteAtItsAlphaLikeTheSameTexelsIn
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Pixels(), rgba->Pixels());
   EXPECT_FALSE(ImageCodec::LoadImage(*mask, ImageCodec::EncodeToPng(*rgba))) << "pictures decode into colour only";
+}
+
+// Runs of the same state are drawn together when nothing drawn between them lies over one of them:
+// two see-through textured quads with a solid one between take two draws, and three once the solid
+// one overlaps the second, which must still cover it.
+TEST_F(OffscreenRender, UiRunsOfOneStateAreBatchedUnlessWhatLiesBetweenOverlapsThem) {
+  AddCamera({0, 0, 0, 1});
+  auto halfClear = std::make_shared<Texture>(1, 1);
+  halfClear->SetPixel(0, 0, 255, 255, 255, 128);
+  struct Case {
+    const char* what;
+    float solidX0, solidY0, solidX1, solidY1;
+    int draws;
+  };
+  for (const Case& c : {Case{"apart", 100, 20, 140, 60, 2}, Case{"overlapping", 190, 30, 230, 50, 3}}) {
+    UiDrawList ui;
+    AddQuad(ui, 20, 20, 60, 60, {1, 0, 0, 1});
+    ui.commands.back().texture = halfClear;
+    AddQuad(ui, c.solidX0, c.solidY0, c.solidX1, c.solidY1, {0, 1, 0, 1});
+    AddQuad(ui, 200, 20, 240, 60, {0, 0, 1, 1});
+    ui.commands.back().texture = halfClear;
+    Step();
+    RenderUi(&ui);
+    EXPECT_EQ(backend.LastStats().drawCalls, c.draws) << c.what;
+    EXPECT_TRUE(ColorNear(At(40, 40), {128, 0, 0}, 4)) << c.what << ": " << At(40, 40);
+    EXPECT_TRUE(ColorNear(At((c.solidX0 + c.solidX1) / 2 - 15, 40), {0, 255, 0}, 4)) << c.what;
+    EXPECT_TRUE(ColorNear(At(235, 25), {0, 0, 128}, 4)) << c.what << ": " << At(235, 25);
+  }
+  // Where they overlap, the later textured quad is still drawn over the solid one.
+  EXPECT_TRUE(ColorNear(At(210, 40), {0, 128, 128}, 4)) << At(210, 40);
 }
 
 // A dimmer or a fade on its way over the whole screen is mixed into what lies under it instead of
@@ -413,10 +449,7 @@ TEST_F(OffscreenRender, AWorldStandingStillIsNotDrawnAgainAndEveryChangeToWhatIt
   panel->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(picture);
   UiDrawList dimmer;
   auto frame = [&] {
-    UiRenderQueue::Clear();
-    if (!dimmer.commands.empty()) UiRenderQueue::Submit(&dimmer);
-    RenderFrame(false);
-    UiRenderQueue::Clear();
+    RenderUi(dimmer.commands.empty() ? nullptr : &dimmer);
     return backend.LastStats().sceneStill;
   };
   EXPECT_FALSE(frame()) << "nothing stands before the first picture";

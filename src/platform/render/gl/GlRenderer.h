@@ -179,6 +179,23 @@ class GlRenderer {
   std::vector<FrameBuilder::OpaqueUiRect> opaqueUi_;
   static constexpr size_t kNoUiList = static_cast<size_t>(-1);
   size_t uiListAt_ = kNoUiList;
+  // A UI list's triangles as drawn: runs of alike triangles, gathered into batches of one state.
+  struct UiRun {
+    uint32_t first = 0, count = 0;  // indices into the list's
+    int kind = 0;                    // bit 1 blends, bit 2 samples the texture
+    Texture* texture = nullptr;
+    bool scissor = false, shaderClip = false;
+    Vector4 clip{0};  // the scissor (x, y, width, height in pixels) or the shader's canvas rectangle
+    Vector4 box{0};   // min x, min y, max x, max y of its corners
+    size_t batch = 0;
+  };
+  struct UiBatch {
+    size_t firstRun = 0;            // the batch is drawn where its first run was
+    std::vector<size_t> runs;
+    uint32_t offset = 0, count = 0;  // in `scratchIndices_`
+  };
+  std::vector<UiRun> uiRuns_;
+  std::vector<UiBatch> uiBatches_;
   static bool SolidTexels(void* self, const UiDrawCommand& command, Vector2 uvMin, Vector2 uvMax);
   // The veil what is drawn now lies under (alpha 0: none); sprites and the sky take it as they are set up.
   Vector4 veil_{0};

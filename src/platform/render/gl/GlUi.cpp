@@ -83,15 +83,14 @@ constexpr int kHidden = 4;  // a run of triangles that is not drawn
 void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const int* viewport, uint32_t fromIndex,
                             uint32_t toIndex) {
   if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
-  glActiveTexture(GL_TEXTURE0);
-  StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(),
-                list.indices.size(), true);
   const size_t indexCount = std::min<size_t>(list.indices.size(), toIndex);
   const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
-  int program = -1;
-  const SpriteProgram* used = nullptr;
-  bool blending = true;
-  glEnable(GL_BLEND);
+
+  // The runs: each triangle asks whether it needs blending and whether it needs its texture. A
+  // software rasteriser pays for both on every pixel, and most of a UI is solid: the middle of a
+  // nine-sliced panel reads plain white texels, a background has no texture. A triangle wholly
+  // under a later opaque piece of UI is not drawn at all.
+  uiRuns_.clear();
   for (const UiDrawCommand& whole : list.commands) {
     if (whole.firstIndex + whole.indexCount <= fromIndex) continue;
     UiDrawCommand cmd = whole;
@@ -103,41 +102,39 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
     const uint32_t count =
         std::min<uint32_t>(cmd.indexCount, static_cast<uint32_t>(indexCount - cmd.firstIndex)) / 3 * 3;
     const bool textured = cmd.texture != nullptr;
-    if (textured) EnsureTexture(cmd.texture.get());
     const bool clipped = cmd.clipRect.z >= 0;
-    const bool shaderClip = clipped && !viewport;
-    if (viewport) {
-      if (clipped) {
-        const int x0 = std::max(viewport[0], static_cast<int>(std::floor(cmd.clipRect.x)));
-        const int y0 = std::max(viewport[1], static_cast<int>(std::floor(cmd.clipRect.y)));
-        const int x1 =
-            std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)));
-        const int y1 =
-            std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)));
-        if (x1 <= x0 || y1 <= y0) continue;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
+    UiRun base;
+    base.texture = cmd.texture.get();
+    base.shaderClip = clipped && !viewport;
+    if (base.shaderClip) base.clip = cmd.clipRect;
+    if (viewport && clipped) {
+      const int x0 = std::max(viewport[0], static_cast<int>(std::floor(cmd.clipRect.x)));
+      const int y0 = std::max(viewport[1], static_cast<int>(std::floor(cmd.clipRect.y)));
+      const int x1 =
+          std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)));
+      const int y1 =
+          std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      base.scissor = true;
+      base.clip = Vector4(x0, y0, x1 - x0, y1 - y0);
     }
-    // Each triangle: does it need blending, does it need its texture? A software rasteriser pays
-    // for both on every pixel, and most of a UI is solid: the middle of a nine-sliced panel reads
-    // plain white texels, a background has no texture. Runs of alike triangles keep their order,
-    // so overlaps within a command still paint right.
-    // A triangle wholly under a later opaque piece of UI is not drawn at all.
+    Vector4 box(1e30f, 1e30f, -1e30f, -1e30f);
     auto kind = [&](uint32_t first) {
       Vector2 lo(1e30f), hi(-1e30f), at(1e30f), to(-1e30f);
       bool solidColour = true;
       for (uint32_t k = 0; k < 3; ++k) {
         const uint32_t v = list.indices[first + k];
-        if (v >= vertexCount) return 3;
+        if (v >= vertexCount) {
+          box = Vector4(-1e30f, -1e30f, 1e30f, 1e30f);  // anywhere: nothing moves past it
+          return 3;
+        }
         solidColour = solidColour && list.vertices[v].color.a >= 1.0f;
         lo = glm::min(lo, list.vertices[v].uv);
         hi = glm::max(hi, list.vertices[v].uv);
         at = glm::min(at, list.vertices[v].position);
         to = glm::max(to, list.vertices[v].position);
       }
+      box = Vector4(glm::min(Vector2(box), at), glm::max(Vector2(box.z, box.w), to));
       if (uiListAt_ != kNoUiList && FrameBuilder::HiddenByLaterUi(opaqueUi_, Vector4(at, to), uiListAt_, first))
         return kHidden;
       const int texels = textured ? TexelsUnder(cmd.texture, lo, hi) : 3;
@@ -147,37 +144,111 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
     };
     uint32_t runStart = cmd.firstIndex;
     int runKind = kind(runStart);
+    Vector4 runBox = box;
     const uint32_t end = cmd.firstIndex + count;
     for (uint32_t i = runStart + 3; i <= end; i += 3) {
+      box = Vector4(1e30f, 1e30f, -1e30f, -1e30f);
       const int next = i < end ? kind(i) : -1;
-      if (next == runKind) continue;
-      if (runKind == kHidden) {
-        stats_.uiHidden += static_cast<int>(i - runStart) / 3;
-        runStart = i;
-        runKind = next;
+      if (next == runKind) {
+        runBox = Vector4(glm::min(Vector2(runBox), Vector2(box)), glm::max(Vector2(runBox.z, runBox.w), Vector2(box.z, box.w)));
         continue;
       }
-      const bool blend = runKind & 1;
-      if (blend != blending) {
-        blending = blend;
-        blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      if (runKind == kHidden) {
+        stats_.uiHidden += static_cast<int>(i - runStart) / 3;
+      } else {
+        UiRun run = base;
+        run.first = runStart;
+        run.count = i - runStart;
+        run.kind = runKind;
+        run.box = runBox;
+        uiRuns_.push_back(run);
       }
-      const int wanted = ((runKind & 2) ? 1 : 0) | (shaderClip ? 2 : 0);
-      if (wanted != program) {
-        program = wanted;
-        used = &UseSprite(wanted & 1, shaderClip, matrix);
-      }
-      if (shaderClip) glUniform4f(used->clip, cmd.clipRect.x, cmd.clipRect.y, cmd.clipRect.z, cmd.clipRect.w);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(i - runStart), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(runStart) * sizeof(uint32_t)));
-      ++stats_.drawCalls;
       runStart = i;
       runKind = next;
+      runBox = box;
     }
+  }
+  if (uiRuns_.empty()) return;
+
+  // The batches: a run joins the latest batch of its state when nothing drawn between that batch's
+  // first run and it, outside the batch, overlaps it; the picture is then the same, in fewer draws.
+  // A world-space list keeps its order, as its canvas may stand at any angle.
+  uiBatches_.clear();
+  const auto sameState = [](const UiRun& a, const UiRun& b) {
+    return a.texture == b.texture && a.kind == b.kind && a.scissor == b.scissor && a.shaderClip == b.shaderClip &&
+           a.clip == b.clip;
+  };
+  const auto overlap = [](const Vector4& a, const Vector4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+  };
+  for (size_t r = 0; r < uiRuns_.size(); ++r) {
+    UiRun& run = uiRuns_[r];
+    size_t joined = uiBatches_.size();
+    if (viewport) {
+      for (size_t b = uiBatches_.size(); b-- > 0;) {
+        if (!sameState(uiRuns_[uiBatches_[b].firstRun], run)) continue;
+        bool clear = true;
+        for (size_t k = uiBatches_[b].firstRun + 1; k < r && clear; ++k) {
+          clear = uiRuns_[k].batch == b || !overlap(uiRuns_[k].box, run.box);
+        }
+        if (clear) joined = b;
+        break;
+      }
+    }
+    if (joined == uiBatches_.size()) {
+      uiBatches_.push_back({});
+      uiBatches_.back().firstRun = r;
+    }
+    run.batch = joined;
+    uiBatches_[joined].runs.push_back(r);
+  }
+  scratchIndices_.clear();
+  for (UiBatch& b : uiBatches_) {
+    b.offset = static_cast<uint32_t>(scratchIndices_.size());
+    for (size_t r : b.runs) {
+      const UiRun& run = uiRuns_[r];
+      scratchIndices_.insert(scratchIndices_.end(), list.indices.begin() + run.first,
+                             list.indices.begin() + run.first + run.count);
+    }
+    b.count = static_cast<uint32_t>(scratchIndices_.size()) - b.offset;
+  }
+
+  glActiveTexture(GL_TEXTURE0);
+  StreamSprites(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), scratchIndices_.data(),
+                scratchIndices_.size(), true);
+  int program = -1;
+  const SpriteProgram* used = nullptr;
+  bool blending = true;
+  glEnable(GL_BLEND);
+  for (const UiBatch& b : uiBatches_) {
+    const UiRun& run = uiRuns_[b.firstRun];
+    if (run.kind & 2) EnsureTexture(run.texture);
+    if (viewport) {
+      if (run.scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(run.clip.x), static_cast<int>(run.clip.y), static_cast<int>(run.clip.z),
+                  static_cast<int>(run.clip.w));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
+    const bool blend = run.kind & 1;
+    if (blend != blending) {
+      blending = blend;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
+    const int wanted = ((run.kind & 2) ? 1 : 0) | (run.shaderClip ? 2 : 0);
+    if (wanted != program) {
+      program = wanted;
+      used = &UseSprite(wanted & 1, run.shaderClip, matrix);
+    }
+    if (run.shaderClip) glUniform4f(used->clip, run.clip.x, run.clip.y, run.clip.z, run.clip.w);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.offset) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
   }
   if (viewport) glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
 }
-
 
 }  // namespace engine::gl
