@@ -1,6 +1,7 @@
 // Where a process's resident memory sits, by owner: each mapped file (a library, the game's own
 // binary) by its file name, the heap, the stacks and anonymous maps as such. Read from the kernel's
-// account of the mappings (/proc/self/smaps on Linux) for the `--log` line at exit.
+// account of the mappings (/proc/self/smaps on Linux) for the `--log` line at exit; and the pages of
+// a library's code that can be let go, read back from its file when next run.
 #pragma once
 
 #include <cstddef>

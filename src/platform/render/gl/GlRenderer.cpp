@@ -275,9 +275,14 @@ void GlRenderer::RenderFrame(World& world, uint32_t framebuffer, int width, int 
   // when the print is the last one the picture stands as it is.
   Camera* still = nullptr;
   bool standing = false;
-  if (scaled && reuseStill_ &&
-      std::count_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; }) == 1) {
-    still = *std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
+  if (scaled && reuseStill_) {
+    int screen = 0;
+    for (Camera* c : cameras) {
+      if (!c->targetTexture && ++screen == 1) still = c;
+    }
+    if (screen != 1) still = nullptr;
+  }
+  if (still) {
     stillPass_.veil = screenVeil;
     pixelScale_ = scenePixelScale;
     BuildCameraPass(*still, sceneWidth, sceneHeight, sceneWidth, sceneHeight, stillPass_);
@@ -583,7 +588,7 @@ void GlRenderer::RenderCamera(Camera& camera, uint32_t mainFramebuffer, int main
 
   // Under the largest piece of opaque UI the depth is made nearest of all, so what is drawn across
   // its edge fails the depth test there and is not shaded.
-  if (camera.clearFlags != CameraClearFlags::Nothing && maskHidden_) {
+  if (camera.clearFlags != CameraClearFlags::Nothing) {
     if (const auto largest = LargestHidden(pass.hidden); largest != pass.hidden.end()) {
       glScissor(largest->x, largest->y, largest->width, largest->height);
       glClearDepth(0);

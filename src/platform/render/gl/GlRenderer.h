@@ -61,10 +61,7 @@ class GlRenderer {
   void SetHiddenMasking(bool on) { maskHidden_ = on; }
   // On by default: at a render scale below 1, a screen camera's pass that draws exactly what it drew
   // the frame before is not drawn again (tests and the bench turn it off to compare).
-  void SetStillSceneReuse(bool on) {
-    reuseStill_ = on;
-    sceneStands_ = false;
-  }
+  void SetStillSceneReuse(bool on) { reuseStill_ = on; }
 
  private:
   struct SurfaceProgram {
@@ -97,8 +94,8 @@ class GlRenderer {
   // `built`: the camera's pass, already built for this frame (otherwise it is built into `pass_`).
   void RenderCamera(Camera& camera, uint32_t mainFramebuffer, int mainWidth, int mainHeight,
                     PassState* built = nullptr);
-  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight`; false when the
-  // camera's render texture cannot be had.
+  // Fills `pass` for `camera` drawing into a target of `fullWidth` x `fullHeight` (`mainWidth` x
+  // `mainHeight` for a screen camera, which fits its aspect to it when that is not the screen's).
   void BuildCameraPass(Camera& camera, int fullWidth, int fullHeight, int mainWidth, int mainHeight, PassState& pass);
   // A print of all that `pass` draws; false when something it draws can change unseen by the print.
   bool ScenePrint(const PassState& pass, uint64_t& print) const;
@@ -190,9 +187,8 @@ class GlRenderer {
     size_t batch = 0;
   };
   struct UiBatch {
-    size_t firstRun = 0;            // the batch is drawn where its first run was
-    std::vector<size_t> runs;
-    uint32_t offset = 0, count = 0;  // in `scratchIndices_`
+    size_t firstRun = 0;             // the batch is drawn where its first run was
+    uint32_t offset = 0, count = 0;  // its indices in `scratchIndices_`
   };
   std::vector<UiRun> uiRuns_;
   std::vector<UiBatch> uiBatches_;

@@ -118,8 +118,8 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
       base.scissor = true;
       base.clip = Vector4(x0, y0, x1 - x0, y1 - y0);
     }
-    Vector4 box(1e30f, 1e30f, -1e30f, -1e30f);
-    auto kind = [&](uint32_t first) {
+    // A triangle's kind, and its box (min x, min y, max x, max y of its corners).
+    auto kind = [&](uint32_t first, Vector4& box) {
       Vector2 lo(1e30f), hi(-1e30f), at(1e30f), to(-1e30f);
       bool solidColour = true;
       for (uint32_t k = 0; k < 3; ++k) {
@@ -134,23 +134,22 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
         at = glm::min(at, list.vertices[v].position);
         to = glm::max(to, list.vertices[v].position);
       }
-      box = Vector4(glm::min(Vector2(box), at), glm::max(Vector2(box.z, box.w), to));
-      if (uiListAt_ != kNoUiList && FrameBuilder::HiddenByLaterUi(opaqueUi_, Vector4(at, to), uiListAt_, first))
-        return kHidden;
+      box = Vector4(at, to);
+      if (uiListAt_ != kNoUiList && FrameBuilder::HiddenByLaterUi(opaqueUi_, box, uiListAt_, first)) return kHidden;
       const int texels = textured ? TexelsUnder(cmd.texture, lo, hi) : 3;
       const bool blend = !solidColour || !(texels & 1);
       const bool sample = !(texels & 2);
       return (blend ? 1 : 0) | (sample ? 2 : 0);
     };
     uint32_t runStart = cmd.firstIndex;
-    int runKind = kind(runStart);
-    Vector4 runBox = box;
+    Vector4 runBox, box;
+    int runKind = kind(runStart, runBox);
     const uint32_t end = cmd.firstIndex + count;
     for (uint32_t i = runStart + 3; i <= end; i += 3) {
-      box = Vector4(1e30f, 1e30f, -1e30f, -1e30f);
-      const int next = i < end ? kind(i) : -1;
+      const int next = i < end ? kind(i, box) : -1;
       if (next == runKind) {
-        runBox = Vector4(glm::min(Vector2(runBox), Vector2(box)), glm::max(Vector2(runBox.z, runBox.w), Vector2(box.z, box.w)));
+        runBox = Vector4(glm::min(Vector2(runBox), Vector2(box)),
+                         glm::max(Vector2(runBox.z, runBox.w), Vector2(box.z, box.w)));
         continue;
       }
       if (runKind == kHidden) {
@@ -195,22 +194,22 @@ void GlRenderer::DrawUiList(const UiDrawList& list, const Matrix4& matrix, const
         break;
       }
     }
-    if (joined == uiBatches_.size()) {
-      uiBatches_.push_back({});
-      uiBatches_.back().firstRun = r;
-    }
+    if (joined == uiBatches_.size()) uiBatches_.push_back({r, 0, 0});
     run.batch = joined;
-    uiBatches_[joined].runs.push_back(r);
+    uiBatches_[joined].count += run.count;
   }
-  scratchIndices_.clear();
+  // Each batch's indices side by side, its runs in their order.
+  uint32_t total = 0;
   for (UiBatch& b : uiBatches_) {
-    b.offset = static_cast<uint32_t>(scratchIndices_.size());
-    for (size_t r : b.runs) {
-      const UiRun& run = uiRuns_[r];
-      scratchIndices_.insert(scratchIndices_.end(), list.indices.begin() + run.first,
-                             list.indices.begin() + run.first + run.count);
-    }
-    b.count = static_cast<uint32_t>(scratchIndices_.size()) - b.offset;
+    b.offset = total;
+    total += b.count;
+    b.count = 0;
+  }
+  scratchIndices_.resize(total);
+  for (const UiRun& run : uiRuns_) {
+    UiBatch& b = uiBatches_[run.batch];
+    std::copy_n(list.indices.begin() + run.first, run.count, scratchIndices_.begin() + b.offset + b.count);
+    b.count += run.count;
   }
 
   glActiveTexture(GL_TEXTURE0);
