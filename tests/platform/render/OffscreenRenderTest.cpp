@@ -129,6 +129,41 @@ TEST_F(OffscreenRender, TheSunLightsFacesTurnedToItAndShadowsWhatIsBelow) {
   EXPECT_TRUE(ColorNear(AtWorld({0, 2, -0.5f}), {51, 51, 51}));
 }
 
+TEST_F(OffscreenRender, EachOfTheFourNearestPointLightsLightsWhatIsInItsReach) {
+  // Five tiles in a row, each with a lamp just above it whose light reaches that tile alone; the
+  // camera stands beyond the first, so the lamps are nearest to farthest in row order.
+  Camera* camera = AddCamera({0, 0, 0, 1});
+  camera->GetTransform().SetPosition({-12, 9, 0});
+  camera->GetTransform().LookAt({0, 0, 0});
+  RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+  constexpr int kTiles = 5;
+  const auto tileAt = [](int i) { return Vector3(-6.0f + 3.0f * static_cast<float>(i), 0, 0); };
+  for (int i = 0; i < kTiles; ++i) {
+    AddMesh("Tile" + std::to_string(i), "box", "#ffffff", tileAt(i))->GetTransform().SetLocalScale({1, 0.02f, 1});
+  }
+  RenderFrame();
+  const Rgb dark = AtWorld(tileAt(0) + Vector3(0, 0.01f, 0));
+  for (int lamps = 1; lamps <= kTiles; ++lamps) {
+    GameObject* g = world().CreateGameObject("Lamp" + std::to_string(lamps - 1));
+    g->GetTransform().SetPosition(tileAt(lamps - 1) + Vector3(0, 0.5f, 0));
+    Light* lamp = g->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->color = Color::White();
+    lamp->range = 2;
+    lamp->intensity = 3;
+    RenderFrame();
+    for (int i = 0; i < kTiles; ++i) {
+      const bool lit = i < lamps && i < PassLighting::kMaxPoints;
+      const Rgb c = AtWorld(tileAt(i) + Vector3(0, 0.01f, 0));
+      if (lit) {
+        EXPECT_GT(c.r, dark.r + 40) << lamps << " lamps, tile " << i << ": " << c;
+      } else {
+        EXPECT_TRUE(ColorNear(c, dark, 2)) << lamps << " lamps, tile " << i << ": " << c;
+      }
+    }
+  }
+}
+
 TEST_F(OffscreenRender, TheToneCurveKeepsABrightlyLitSurfaceBelowWhiteAndLeavesDarkOnesAlone) {
   Camera* camera = AddCamera({0, 0, 0, 1});
   camera->GetTransform().SetPosition({0, 6, -8});

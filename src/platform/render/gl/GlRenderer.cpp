@@ -36,7 +36,7 @@ constexpr int kShadowMapSize = 1024;
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-  for (auto& [flags, p] : surfaces_) glDeleteProgram(p.id);
+  for (auto& [key, p] : surfaces_) glDeleteProgram(p.id);
   for (uint32_t id : {depth_.id, outline_.id, sky_.id}) {
     if (id) glDeleteProgram(id);
   }
@@ -58,7 +58,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string& error) {
   // The program every scene needs first: if it does not build, nothing will.
-  if (!Surface(0)) {
+  if (!Surface(0, 0)) {
     error = lastError_;
     return false;
   }
@@ -135,14 +135,19 @@ bool GlRenderer::Init(std::string& error) {
   return true;
 }
 
-GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
-  auto it = surfaces_.find(flags);
+GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags, int pointLights) {
+  pointLights = std::clamp(pointLights, 0, PassLighting::kMaxPoints);
+  const uint32_t key = flags | static_cast<uint32_t>(pointLights) << 16;
+  auto it = surfaces_.find(key);
   if (it != surfaces_.end()) return it->second.id ? &it->second : nullptr;
   SurfaceProgram p;
-  p.id = BuildProgram(SurfaceVertexSource(flags), SurfaceFragmentSource(flags), lastError_);
+  p.pointLights = pointLights;
+  p.id = BuildProgram(SurfaceVertexSource(flags, pointLights), SurfaceFragmentSource(flags, pointLights),
+                      lastError_);
   if (!p.id) {
-    Log::Error("renderer: surface program " + std::to_string(flags) + " failed: " + lastError_);
-    surfaces_[flags] = p;
+    Log::Error("renderer: surface program " + std::to_string(flags) + " with " + std::to_string(pointLights) +
+               " point lights failed: " + lastError_);
+    surfaces_[key] = p;
     return nullptr;
   }
   auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -156,7 +161,6 @@ GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
   p.sunColor = loc("uSunColor");
   p.ambientSky = loc("uAmbientSky");
   p.ambientGround = loc("uAmbientGround");
-  p.pointCount = loc("uPointCount");
   p.pointPos = loc("uPointPos");
   p.pointColor = loc("uPointColor");
   p.shadowMatrix = loc("uShadowMatrix");
@@ -171,7 +175,7 @@ GlRenderer::SurfaceProgram* GlRenderer::Surface(uint32_t flags) {
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
-  return &(surfaces_[flags] = p);
+  return &(surfaces_[key] = p);
 }
 
 void GlRenderer::UseSurface(SurfaceProgram& p, const PassState& pass) {
@@ -190,9 +194,10 @@ void GlRenderer::UseSurface(SurfaceProgram& p, const PassState& pass) {
     glUniform3fv(p.sunColor, 1, glm::value_ptr(light.sunColor));
     glUniform3fv(p.ambientSky, 1, glm::value_ptr(light.ambientSky));
     glUniform3fv(p.ambientGround, 1, glm::value_ptr(light.ambientGround));
-    glUniform1i(p.pointCount, light.pointCount);
-    glUniform4fv(p.pointPos, PassLighting::kMaxPoints, glm::value_ptr(light.pointPos[0]));
-    glUniform3fv(p.pointColor, PassLighting::kMaxPoints, glm::value_ptr(light.pointColor[0]));
+    if (p.pointLights > 0) {
+      glUniform4fv(p.pointPos, p.pointLights, glm::value_ptr(light.pointPos[0]));
+      glUniform3fv(p.pointColor, p.pointLights, glm::value_ptr(light.pointColor[0]));
+    }
   }
   if (p.shadowMatrix >= 0) {
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow_.shadowMatrix));

@@ -68,7 +68,8 @@ class GlRenderer {
     uint32_t id = 0;
     int model = -1, viewProj = -1, normalMatrix = -1, color = -1, cameraPos = -1, fog = -1;
     int sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
-    int pointCount = -1, pointPos = -1, pointColor = -1;
+    int pointLights = 0;  // the lights its source was built for
+    int pointPos = -1, pointColor = -1;
     int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
     int emission = -1, fogColor = -1, texture = -1, toneMap = -1;
     int bones = -1;  // skinned variants
@@ -85,7 +86,8 @@ class GlRenderer {
     int matrix = -1, texture = -1, clip = -1, veil = -1;
   };
 
-  SurfaceProgram* Surface(uint32_t flags);
+  // The program for these flags and this many point lights, built on first use.
+  SurfaceProgram* Surface(uint32_t flags, int pointLights);
   void UseSurface(SurfaceProgram& p, const PassState& pass);
   void EnsureMesh(const Mesh& mesh, bool dynamic);
   uint32_t EnsureTexture(Texture* texture);
@@ -122,7 +124,7 @@ class GlRenderer {
   void StreamSprites(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount,
                      bool uiLayout);
 
-  std::map<uint32_t, SurfaceProgram> surfaces_;
+  std::map<uint32_t, SurfaceProgram> surfaces_;  // by flags, and the point-light count above bit 16
   struct {
     uint32_t id = 0;
     int model = -1, viewProj = -1;

@@ -7,8 +7,9 @@
 
 namespace engine::gl {
 namespace {
-std::string Header(uint32_t flags) {
+std::string Header(uint32_t flags, int pointLights) {
   std::string h = "#version 330 core\nprecision highp float;\n";
+  h += "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n";
   if (flags & kSurfaceTextured) h += "#define TEXTURED 1\n";
   if (flags & kSurfaceShadows) h += "#define SHADOWS 1\n";
   if (flags & kSurfaceUnlit) h += "#define UNLIT 1\n";
@@ -60,9 +61,10 @@ uniform vec3 uSunDir;  // towards the sun
 uniform vec3 uSunColor;  // linear, times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];    // xyz, range
-uniform vec3 uPointColor[4];
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];    // xyz, range
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
@@ -88,13 +90,16 @@ void main() {
 #else
   vec3 n = normalize(uNormalMatrix * SkinnedNormal());
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= uPointCount) break;
+#if POINT_LIGHTS > 0
+  // A fixed count, so the loop unrolls and every light is read from a known place: a count read
+  // from a uniform costs a software rasteriser a masked loop and a gather per light.
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPos[i].xyz - world.xyz;
     float dist = length(d);
     float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall);
   }
+#endif
   vec3 sun = uSunColor * max(dot(n, uSunDir), 0.0);
 #ifdef SHADOWS
   vSun = albedo * sun;
@@ -196,11 +201,11 @@ vec3 SkinnedNormal() { return aNormal; }
 #endif
 )";
 
-std::string SurfaceVertexSource(uint32_t flags) {
-  return Header(flags) + kColourFunctions + kSurfaceVertexBody + kSkinning;
+std::string SurfaceVertexSource(uint32_t flags, int pointLights) {
+  return Header(flags, pointLights) + kColourFunctions + kSurfaceVertexBody + kSkinning;
 }
-std::string SurfaceFragmentSource(uint32_t flags) {
-  return Header(flags) + kColourFunctions + kSurfaceFragmentBody;
+std::string SurfaceFragmentSource(uint32_t flags, int pointLights) {
+  return Header(flags, pointLights) + kColourFunctions + kSurfaceFragmentBody;
 }
 
 const char* const kDepthVertex = R"(#version 330 core

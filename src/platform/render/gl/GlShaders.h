@@ -10,9 +10,10 @@
 
 namespace engine::gl {
 
-// Variants of the surface program: the SurfaceFlags bits of the frame builder.
-std::string SurfaceVertexSource(uint32_t flags);
-std::string SurfaceFragmentSource(uint32_t flags);
+// Variants of the surface program: the SurfaceFlags bits of the frame builder, and how many point
+// lights (0 to PassLighting::kMaxPoints) the pass has.
+std::string SurfaceVertexSource(uint32_t flags, int pointLights);
+std::string SurfaceFragmentSource(uint32_t flags, int pointLights);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kOutlineVertex;

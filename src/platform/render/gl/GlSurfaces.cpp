@@ -54,7 +54,7 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
   int blend = -1;  // 0 alpha, 1 additive
   for (const DrawItem& item : items) {
     if (item.flags != programFlags) {
-      program = Surface(item.flags);
+      program = Surface(item.flags, pass.lighting.pointCount);
       programFlags = item.flags;
       if (!program) continue;
       UseSurface(*program, pass);
