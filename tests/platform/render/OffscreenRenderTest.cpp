@@ -54,6 +54,33 @@ TEST_F(OffscreenRender, MeshesShowTheirMaterialColoursOverTheClearColour) {
   EXPECT_TRUE(ColorNear(At(kWidth / 2, kHeight / 2), {51, 102, 153}));
 }
 
+TEST_F(OffscreenRender, VertexColoursTimesTheMaterialColourShowAsTheirProductInWhiteLight) {
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  struct Case {
+    Color vertex;
+    const char* material;
+    Rgb expected;
+  };
+  const std::vector<Case> cases = {
+      {{0.25f, 0.5f, 0.75f, 1}, "#ffffff", {64, 128, 191}},
+      {{0.25f, 0.5f, 0.75f, 1}, "#ff8080", {64, 64, 96}},
+      {{0.06f, 0.03f, 0.9f, 1}, "#ffffff", {15, 8, 230}},  // darks keep their steps
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Vector3 at(-3.0f + 3.0f * static_cast<float>(i), 0, 0);
+    auto* r = AddMesh("Coloured" + std::to_string(i), "box", cases[i].material, at)->GetComponent<MeshRenderer>();
+    auto mesh = std::make_shared<Mesh>(*r->mesh);
+    mesh->SetColors(std::vector<Color>(static_cast<size_t>(mesh->VertexCount()), cases[i].vertex));
+    r->mesh = mesh;
+  }
+  RenderFrame();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Rgb c = AtWorld({-3.0f + 3.0f * static_cast<float>(i), 0, 0});
+    EXPECT_TRUE(ColorNear(c, cases[i].expected, 2)) << i << ": " << c;
+  }
+}
+
 TEST_F(OffscreenRender, RenderersSwitchedOffOrOnInactiveObjectsAreNotDrawn) {
   AddCamera({0, 0, 0, 1});
   FlatWhiteLight();

@@ -3,6 +3,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQuality.h"
@@ -56,7 +57,7 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
@@ -76,10 +77,11 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
     std::memcpy(v.position, &p[i], sizeof(v.position));
     std::memcpy(v.normal, &n[i], sizeof(v.normal));
     std::memcpy(v.uv, &uv[i], sizeof(v.uv));
-    v.color[0] = ToByte(c[i].r);
-    v.color[1] = ToByte(c[i].g);
-    v.color[2] = ToByte(c[i].b);
-    v.color[3] = ToByte(c[i].a);
+    const Vector3 linear = FrameBuilder::Linear(c[i]);
+    v.color[0] = ToShort(linear.r);
+    v.color[1] = ToShort(linear.g);
+    v.color[2] = ToShort(linear.b);
+    v.color[3] = ToShort(c[i].a);
     std::memcpy(v.outline, &o[i], sizeof(v.outline));
   }
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;

@@ -47,11 +47,11 @@ const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+layout(location = 3) in vec4 aColor;  // linear
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
+uniform vec4 uColor;  // linear
 uniform vec3 uEmission;  // linear
 uniform vec3 uCameraPos;
 uniform vec3 uFog;  // start, 1 / (end - start), on
@@ -82,7 +82,7 @@ out float vFog;
 void main() {
   vec4 world = uModel * SkinnedPosition();
   vec4 color = aColor * uColor;
-  vec3 albedo = ToLinear(color.rgb);
+  vec3 albedo = color.rgb;
   float fog = uFog.z * clamp((distance(world.xyz, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
 #ifdef UNLIT
   vec3 lit = albedo;

@@ -105,7 +105,9 @@ void GlRenderer::DrawSurfaces(std::vector<DrawItem>& items, const PassState& pas
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     const Color& mc = material->GetColor();
     const Color& tint = item.renderer->tint;
-    const Vector4 color(mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a);
+    // Linear, like the vertex colours it multiplies: a power of a product is the product of powers.
+    const Vector3 albedo = FrameBuilder::Linear(Color(mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, 1));
+    const Vector4 color(albedo, mc.a * tint.a);
     glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(model));
     if (program->normalMatrix >= 0)
       glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

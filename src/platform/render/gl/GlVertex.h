@@ -14,15 +14,17 @@ class Texture;
 
 namespace engine::gl {
 
-// Interleaved vertex of an uploaded mesh.
+// Interleaved vertex of an uploaded mesh. Its colour is linear (the mesh's display colour put
+// through the shaders' 2.2 power once here, instead of in every frame's vertex work), in 16 bits so
+// the darks keep their steps; alpha as it is.
 struct MeshVertex {
   float position[3];
   float normal[3];
   float uv[2];
-  uint8_t color[4];
+  uint16_t color[4];
   float outline[3];
 };
-static_assert(sizeof(MeshVertex) == 48);
+static_assert(sizeof(MeshVertex) == 52);
 
 // Bones (as floats, which every GL and GLES reads the same way) and weights of a skinned vertex.
 struct SkinVertex {
@@ -39,6 +41,9 @@ struct SpriteVertex {
 static_assert(sizeof(SpriteVertex) == 24);
 
 inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline uint16_t ToShort(float v) {
+  return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+}
 
 inline Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
