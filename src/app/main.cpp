@@ -8,6 +8,7 @@
 #include "platform/app/Runner.h"
 #include "platform/model/GltfImporter.h"
 #include "platform/model/ModelViewer.h"
+#include "platform/render/Mesh.h"
 
 int main(int argc, char** argv) {
   engine::RunOptions options;
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   bc::RegisterEverything();
   // Headless runs play into the recorder and never launch a browser.
   engine::ApplyRunOptions(options);
+  // The game makes one GL context for its whole run, so a mesh's upload is all it needs of its
+  // normals, texture coordinates and colours.
+  engine::Mesh::SetReleaseSurfaceAfterUpload(true);
   engine::RunHooks hooks = bc::GameHooks();
   if (!options.viewModel.empty()) {
     // The model viewer replaces the game's first scene; a file it cannot use ends the run here.

@@ -80,6 +80,7 @@ Mesh::Mesh(const Mesh& other)
       bindposes_(other.bindposes_),
       bounds_(other.bounds_) {
   ++g_liveCount;
+  surfaceReleased_ = other.surfaceReleased_;
   Recount();
 }
 
@@ -93,7 +94,29 @@ Mesh::~Mesh() {
 }
 
 void Mesh::Changed() {
+  if (surfaceReleased_) {
+    // What was let go comes back as the defaults SetVertices gives.
+    surfaceReleased_ = false;
+    normals_.resize(vertices_.size(), math::Up());
+    uv_.resize(vertices_.size(), Vector2(0));
+    colors_.resize(vertices_.size(), Color::White());
+  }
   ++version_;
+  Recount();
+}
+
+namespace {
+std::atomic<bool> g_releaseSurface{false};
+}  // namespace
+
+void Mesh::SetReleaseSurfaceAfterUpload(bool on) { g_releaseSurface = on; }
+bool Mesh::ReleaseSurfaceAfterUpload() { return g_releaseSurface.load(); }
+
+void Mesh::ReleaseSurfaceData() const {
+  std::vector<Vector3>().swap(normals_);
+  std::vector<Vector2>().swap(uv_);
+  std::vector<Color>().swap(colors_);
+  surfaceReleased_ = true;
   Recount();
 }
 
@@ -161,10 +184,12 @@ const std::vector<Vector3>& Mesh::OutlineNormals() const {
   if (outlineVersion_ == version_ && outlineNormals_.size() == vertices_.size()) return outlineNormals_;
   std::unordered_map<PositionKey, Vector3, PositionKeyHash> sums;
   sums.reserve(vertices_.size());
-  for (size_t i = 0; i < vertices_.size(); ++i) sums[KeyOf(vertices_[i])] += normals_[i];
+  // Without normals (let go after an upload) every vertex is taken as facing up.
+  const auto normal = [&](size_t i) { return i < normals_.size() ? normals_[i] : math::Up(); };
+  for (size_t i = 0; i < vertices_.size(); ++i) sums[KeyOf(vertices_[i])] += normal(i);
   outlineNormals_.resize(vertices_.size());
   for (size_t i = 0; i < vertices_.size(); ++i) {
-    outlineNormals_[i] = SafeNormalize(sums[KeyOf(vertices_[i])], normals_[i]);
+    outlineNormals_[i] = SafeNormalize(sums[KeyOf(vertices_[i])], normal(i));
   }
   outlineVersion_ = version_;
   Recount();

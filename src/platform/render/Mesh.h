@@ -71,6 +71,17 @@ class Mesh : public Asset {
   // Frees the outline normals until they are asked for again (the GPU backend keeps its own copy of
   // a mesh that does not change).
   void ReleaseOutlineNormals() const;
+  // Frees the normals, texture coordinates and colours once a GPU backend holds its own copy of them,
+  // when `SetReleaseSurfaceAfterUpload` is on. Positions, triangles, bounds and bones stay (counts,
+  // posing, bounds); the next geometry change brings defaults back. The backend does this only for
+  // meshes drawn from their upload alone: not changing every frame, not skinned, no blend shapes.
+  void ReleaseSurfaceData() const;
+  // True once the surface data is gone and the geometry has not been set again since.
+  bool SurfaceDataReleased() const { return surfaceReleased_; }
+  // Off by default (tests make many GL contexts in one process, and an upload to a new context needs
+  // the data); the game, with its one context, turns it on.
+  static void SetReleaseSurfaceAfterUpload(bool on);
+  static bool ReleaseSurfaceAfterUpload();
 
   // --- blend shapes -------------------------------------------------------------------------------
   // Adds a morph target; `deltaVertices` must have one entry per vertex (a mismatch is refused with
@@ -126,9 +137,11 @@ class Mesh : public Asset {
   void Recount() const;
   mutable size_t counted_ = 0;  // this mesh's share of LiveBytes
   std::vector<Vector3> vertices_;
-  std::vector<Vector3> normals_;
-  std::vector<Vector2> uv_;
-  std::vector<Color> colors_;
+  // Mutable: the GPU copy stands for them once they are let go (ReleaseSurfaceData).
+  mutable std::vector<Vector3> normals_;
+  mutable std::vector<Vector2> uv_;
+  mutable std::vector<Color> colors_;
+  mutable bool surfaceReleased_ = false;
   std::vector<uint32_t> triangles_;
   std::vector<BlendShape> blendShapes_;
   std::vector<BoneWeight> boneWeights_;

@@ -81,6 +81,43 @@ TEST_F(OffscreenRender, VertexColoursTimesTheMaterialColourShowAsTheirProductInW
   }
 }
 
+TEST_F(OffscreenRender, AMeshLetsGoOfItsSurfaceDataOnceUploadedAndDrawsTheSameUntilItChanges) {
+  struct ReleaseOn {
+    ReleaseOn() { Mesh::SetReleaseSurfaceAfterUpload(true); }
+    ~ReleaseOn() { Mesh::SetReleaseSurfaceAfterUpload(false); }
+  } releaseOn;
+  AddCamera({0, 0, 0, 1});
+  FlatWhiteLight();
+  auto* r = AddMesh("Painted", "box", "#ffffff", {-2, 0, 0})->GetComponent<MeshRenderer>();
+  auto painted = std::make_shared<Mesh>(*r->mesh);
+  painted->SetColors(std::vector<Color>(static_cast<size_t>(painted->VertexCount()), {0.25f, 0.5f, 0.75f, 1}));
+  r->mesh = painted;
+  auto* m = AddMesh("Morphing", "box", "#ffffff", {2, 0, 0})->GetComponent<MeshRenderer>();
+  auto morphing = std::make_shared<Mesh>(*m->mesh);
+  morphing->AddBlendShape("Grow", std::vector<Vector3>(static_cast<size_t>(morphing->VertexCount()), {0, 0, 0}));
+  m->mesh = morphing;
+  const int vertices = painted->VertexCount(), triangles = painted->TriangleCount();
+  const size_t before = Mesh::LiveBytes();
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {64, 128, 191}));
+  EXPECT_TRUE(painted->SurfaceDataReleased());
+  EXPECT_TRUE(painted->Normals().empty() && painted->Uv().empty() && painted->Colors().empty());
+  EXPECT_EQ(painted->VertexCount(), vertices);
+  EXPECT_EQ(painted->TriangleCount(), triangles);
+  EXPECT_LE(Mesh::LiveBytes() + static_cast<size_t>(vertices) * (sizeof(Vector3) + sizeof(Vector2) + sizeof(Color)),
+            before);
+  EXPECT_FALSE(morphing->SurfaceDataReleased()) << "a morphed mesh is rebuilt from its own data";
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {64, 128, 191})) << "drawn from the upload";
+  // A change brings the arrays back whole, and the new upload is the new colour.
+  painted->SetColors(std::vector<Color>(static_cast<size_t>(vertices), {0.75f, 0.5f, 0.25f, 1}));
+  EXPECT_FALSE(painted->SurfaceDataReleased());
+  EXPECT_EQ(painted->Normals().size(), static_cast<size_t>(vertices));
+  EXPECT_EQ(painted->Uv().size(), static_cast<size_t>(vertices));
+  RenderFrame();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {191, 128, 64}));
+}
+
 TEST_F(OffscreenRender, RenderersSwitchedOffOrOnInactiveObjectsAreNotDrawn) {
   AddCamera({0, 0, 0, 1});
   FlatWhiteLight();

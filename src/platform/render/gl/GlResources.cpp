@@ -71,13 +71,20 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
   const auto& uv = mesh.Uv();
   const auto& c = mesh.Colors();
   const auto& o = mesh.OutlineNormals();
+  // A mesh whose surface data was let go after an upload to an earlier context has only its
+  // positions left: it goes up white, facing up, so it shows, and says so.
+  const bool whole = n.size() == p.size() && uv.size() == p.size() && c.size() == p.size();
+  if (!whole) Log::Error("renderer: mesh " + mesh.Name() + " is uploaded again without its surface data");
+  const Vector3 up = math::Up();
+  const Vector2 noUv(0);
+  const Color white = Color::White();
   std::vector<MeshVertex> vertices(p.size());
   for (size_t i = 0; i < p.size(); ++i) {
     MeshVertex& v = vertices[i];
     std::memcpy(v.position, &p[i], sizeof(v.position));
-    std::memcpy(v.normal, &n[i], sizeof(v.normal));
-    std::memcpy(v.uv, &uv[i], sizeof(v.uv));
-    const Vector3 linear = FrameBuilder::Linear(c[i]);
+    std::memcpy(v.normal, whole ? &n[i] : &up, sizeof(v.normal));
+    std::memcpy(v.uv, whole ? &uv[i] : &noUv, sizeof(v.uv));
+    const Vector3 linear = FrameBuilder::Linear(whole ? c[i] : white);
     v.color[0] = ToShort(linear.r);
     v.color[1] = ToShort(linear.g);
     v.color[2] = ToShort(linear.b);
@@ -116,6 +123,9 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(uint32_t)), t.data(),
                usage);
   mesh.gpu.version = mesh.Version();
+  // The upload is all a mesh that neither changes nor is posed or morphed on the CPU needs of these.
+  if (Mesh::ReleaseSurfaceAfterUpload() && !dynamic && !mesh.IsSkinned() && mesh.BlendShapeCount() == 0)
+    mesh.ReleaseSurfaceData();
 }
 
 uint32_t GlRenderer::EnsureTexture(Texture* texture) {
