@@ -1,5 +1,7 @@
 // Frames rendered offscreen through the real GL backend, checked by colour at known places.
 #include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/render/GpuResources.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -109,6 +111,17 @@ TEST_F(OffscreenRender, AMeshLetsGoOfItsSurfaceDataOnceUploadedAndDrawsTheSameUn
   EXPECT_FALSE(morphing->SurfaceDataReleased()) << "a morphed mesh is rebuilt from its own data";
   RenderFrame();
   EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {64, 128, 191})) << "drawn from the upload";
+  // An upload lost (as to a new context) comes back from the positions alone: white, and said so.
+  const Mesh::Gpu lost = painted->gpu;
+  painted->gpu = {};
+  Log::StartCapture();
+  RenderFrame();
+  EXPECT_TRUE(Log::Contains("is uploaded again without its surface data"));
+  Log::StopCapture();
+  EXPECT_TRUE(ColorNear(AtWorld({-2, 0, 0}), {255, 255, 255}));
+  GpuResources::Release(GpuObjectKind::VertexArray, lost.vao, lost.context);
+  GpuResources::Release(GpuObjectKind::Buffer, lost.vbo, lost.context);
+  GpuResources::Release(GpuObjectKind::Buffer, lost.ibo, lost.context);
   // A change brings the arrays back whole, and the new upload is the new colour.
   painted->SetColors(std::vector<Color>(static_cast<size_t>(vertices), {0.75f, 0.5f, 0.25f, 1}));
   EXPECT_FALSE(painted->SurfaceDataReleased());

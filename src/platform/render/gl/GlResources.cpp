@@ -88,7 +88,7 @@ void GlRenderer::EnsureMesh(const Mesh& mesh, bool dynamic) {
     v.color[0] = ToShort(linear.r);
     v.color[1] = ToShort(linear.g);
     v.color[2] = ToShort(linear.b);
-    v.color[3] = ToShort(c[i].a);
+    v.color[3] = ToShort(whole ? c[i].a : 1.0f);
     std::memcpy(v.outline, &o[i], sizeof(v.outline));
   }
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
