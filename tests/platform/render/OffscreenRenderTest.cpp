@@ -516,6 +516,22 @@ TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {
   EXPECT_LE(bothWays(where), 2) << "at " << where;
   // Magenta mixed 60 % towards the dimmer's colour.
   EXPECT_TRUE(ColorNear(AtWorld({0, 0, -2}), {117, 8, 133}, 6));
+
+  // A textured, see-through piece of HUD, under a coloured veil and under a black one (a fade),
+  // which takes the textured sprites' plainer program.
+  auto icon = std::make_shared<Texture>(2, 2);
+  icon->SetPixel(0, 0, 240, 80, 40, 200);
+  icon->SetPixel(1, 0, 20, 200, 90, 255);
+  icon->SetPixel(0, 1, 60, 60, 220, 120);
+  icon->SetPixel(1, 1, 250, 250, 250, 255);
+  icon->filterLinear = false;
+  AddQuad(hud, 20, 100, 80, 160, {1, 0.9f, 0.8f, 0.9f});
+  hud.commands.back().texture = icon;
+  EXPECT_LE(bothWays(where), 2) << "at " << where;
+  for (UiVertex& v : pause.vertices) {
+    if (v.color.a < 1) v.color = {0, 0, 0, 0.5f};
+  }
+  EXPECT_LE(bothWays(where), 2) << "at " << where;
 }
 
 TEST_F(OffscreenRender, AtARenderScaleTheWorldIsDrawnSmallerAndStretchedWhileTheUiStaysSharp) {

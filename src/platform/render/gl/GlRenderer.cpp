@@ -64,9 +64,12 @@ bool GlRenderer::Init(std::string& error) {
   }
   depth_.id = BuildProgram(kDepthVertex, kDepthFragment, error);
   outline_.id = depth_.id ? BuildProgram(kOutlineVertex, kOutlineFragment, error) : 0;
-  for (int i = 0; i < 8 && outline_.id; ++i) {
+  for (int i = 0; i < 16 && outline_.id; ++i) {
+    // Bit 8: a textured sprite under a black veil, whose fragment step has nothing to add.
+    if ((i & 8) && !((i & 1) && (i & 4))) continue;
     SpriteProgram& p = sprites_[i];
-    p.id = BuildProgram(SpriteVertexSource(i & 1, i & 4), SpriteFragmentSource(i & 1, i & 2, i & 4), error);
+    p.id = BuildProgram(SpriteVertexSource(i & 1, i & 4), SpriteFragmentSource(i & 1, i & 2, (i & 4) && !(i & 8)),
+                        error);
     if (!p.id) return false;
     p.matrix = glGetUniformLocation(p.id, "uMatrix");
     p.texture = glGetUniformLocation(p.id, "uTexture");

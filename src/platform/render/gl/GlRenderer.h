@@ -134,7 +134,7 @@ class GlRenderer {
     int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1, veil = -1;
   } outline_;
   // Indexed by textured (1) | clipped (2) | veiled (4).
-  SpriteProgram sprites_[8];
+  SpriteProgram sprites_[16];  // by textured 1, clip 2, veiled 4, and 8 for a black veil (textured only)
   struct {
     uint32_t id = 0;
     int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1, veil = -1;

@@ -69,7 +69,11 @@ bool GlRenderer::SolidTexels(void* self, const UiDrawCommand& command, Vector2 u
 }
 
 GlRenderer::SpriteProgram& GlRenderer::UseSprite(bool textured, bool clip, const Matrix4& matrix) {
-  SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0) | (veil_.a > 0 ? 4 : 0)];
+  const bool veiled = veil_.a > 0;
+  // Under a black veil a textured sprite's colour is only scaled, which the vertex step does: its
+  // fragment step is then the plain texture read times the colour, the rasteriser's fast path.
+  const bool black = veiled && textured && veil_.r == 0 && veil_.g == 0 && veil_.b == 0;
+  SpriteProgram& p = sprites_[(textured ? 1 : 0) | (clip ? 2 : 0) | (veiled ? 4 : 0) | (black ? 8 : 0)];
   glUseProgram(p.id);
   glUniformMatrix4fv(p.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
   if (p.veil >= 0) glUniform4fv(p.veil, 1, glm::value_ptr(veil_));
