@@ -15,6 +15,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include "RenderFixture.h"
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,17 @@ void AddQuad(UiDrawList& l, float x0, float y0, float x1, float y1, Color c) {
                     {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}});
   l.commands.push_back({nullptr, static_cast<uint32_t>(l.indices.size()), 6});
   l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A 2x2 texture sampled without filtering; texels by row from the bottom, RGBA.
+std::shared_ptr<Texture> TwoByTwo(const std::array<std::array<uint8_t, 4>, 4>& texels) {
+  auto t = std::make_shared<Texture>(2, 2);
+  for (int i = 0; i < 4; ++i) {
+    const auto& c = texels[static_cast<size_t>(i)];
+    t->SetPixel(i % 2, i / 2, c[0], c[1], c[2], c[3]);
+  }
+  t->filterLinear = false;
+  return t;
 }
 
 TEST_F(OffscreenRender, MeshesShowTheirMaterialColoursOverTheClearColour) {
@@ -433,12 +445,7 @@ TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {
   FlatWhiteLight();
   AddMesh("Red", "box", "#ff0000", {-3, 0, 0});
   GameObject* patterned = AddMesh("Patterned", "box", "#ffffff", {0, -1.5f, 0}, Vector3(1.5f));
-  auto checks = std::make_shared<Texture>(2, 2);
-  checks->SetPixel(0, 0, 250, 200, 40, 255);
-  checks->SetPixel(1, 1, 250, 200, 40, 255);
-  checks->SetPixel(1, 0, 30, 90, 160, 255);
-  checks->SetPixel(0, 1, 30, 90, 160, 255);
-  checks->filterLinear = false;
+  auto checks = TwoByTwo({{{250, 200, 40, 255}, {30, 90, 160, 255}, {30, 90, 160, 255}, {250, 200, 40, 255}}});
   patterned->GetComponent<MeshRenderer>()->GetMaterial().SetMainTexture(checks);
   AddMesh("Glass", "box", "#00ff0080", {3, 0, 0});
   GameObject* glow = AddMesh("Glow", "box", "#ff8000", {0, 1.8f, 0});
@@ -519,12 +526,7 @@ TEST_F(OffscreenRender, AScreenVeilMixedIntoTheSceneLooksAsIfBlendedOverIt) {
 
   // A textured, see-through piece of HUD, under a coloured veil and under a black one (a fade),
   // which takes the textured sprites' plainer program.
-  auto icon = std::make_shared<Texture>(2, 2);
-  icon->SetPixel(0, 0, 240, 80, 40, 200);
-  icon->SetPixel(1, 0, 20, 200, 90, 255);
-  icon->SetPixel(0, 1, 60, 60, 220, 120);
-  icon->SetPixel(1, 1, 250, 250, 250, 255);
-  icon->filterLinear = false;
+  auto icon = TwoByTwo({{{240, 80, 40, 200}, {20, 200, 90, 255}, {60, 60, 220, 120}, {250, 250, 250, 255}}});
   AddQuad(hud, 20, 100, 80, 160, {1, 0.9f, 0.8f, 0.9f});
   hud.commands.back().texture = icon;
   EXPECT_LE(bothWays(where), 2) << "at " << where;
