@@ -133,8 +133,8 @@ class GlRenderer {
     uint32_t id = 0;
     int model = -1, viewProj = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1, veil = -1;
   } outline_;
-  // Indexed by textured (1) | clipped (2) | veiled (4).
-  SpriteProgram sprites_[16];  // by textured 1, clip 2, veiled 4, and 8 for a black veil (textured only)
+  // Indexed by textured (1) | clipped (2) | veiled (4) | black veil (8, textured and veiled only).
+  SpriteProgram sprites_[16];
   struct {
     uint32_t id = 0;
     int inverseViewProj = -1, cameraPos = -1, top = -1, horizon = -1, ground = -1, veil = -1;

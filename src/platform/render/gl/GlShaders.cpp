@@ -21,9 +21,9 @@ std::string Header(uint32_t flags, int pointLights) {
 
 // Colour handling shared by the surface programs. Lighting is done in linear space: vertex and
 // material colours arrive linear (put through the same 2.2 power on the CPU), as do light colours;
-// textures hold display (sRGB) values. A tone
-// curve (linear up to a knee, then a soft shoulder that never reaches full white) keeps bright lit
-// surfaces from clipping; haze is mixed in display space, so it matches the sky it fades into.
+// textures hold display (sRGB) values. A tone curve (linear up to a knee, then a soft shoulder that
+// never reaches full white) keeps bright lit surfaces from clipping; haze is mixed in display
+// space, so it matches the sky it fades into.
 const char* const kColourFunctions = R"(
 uniform float uToneMap;  // 1: the shoulder curve; 0: plain clamp
 // A see-through veil over the screen (a dimmer, a fade): its display colour and alpha, mixed into
